@@ -1,0 +1,112 @@
+// Engine core: the registry every module shares. Modules register models and properties here, read and
+// write one another's values through it, keep their collections in handle vectors it owns, and bind
+// values to integer expressions (resources) that it recomputes lazily.
+//
+// Conventions shared by all modules:
+//   - handles are unsigned and start at 1; 0 means none or failure;
+//   - operations that can fail return an error text (null on success), never throw;
+//   - yes/no flags that cross modules are the characters 'S' and 'N'.
+#pragma once
+
+// Module numbers registered with the core.
+enum {
+    ENGINE_MODULO_ENGINE = 1,
+    ENGINE_MODULO_FISICA = 2,
+    ENGINE_MODULO_VIDEO = 3,
+    ENGINE_MODULO_AUDIO = 4,
+    ENGINE_MODULO_DADOS = 6,
+    ENGINE_MODULO_ENTIDADES = 7,
+    ENGINE_MODULO_TEMPO = 8,
+    ENGINE_MODULO_ENTRADA = 9,
+    ENGINE_MODULO_ARQUIVO = 10,
+};
+
+// A property's accessors into its module's objects; the position is the object's handle.
+typedef long (*_engine_getter)(unsigned posicao);
+typedef const char* (*_engine_setter)(unsigned posicao, long valor);
+
+// --- Start-up and logging ---
+
+// Empties every registry and registers module 1. Always returns null.
+const char* engine_iniciar(bool iniciado);
+// One log line: when log is 'S', prefixo (a printf format taking texto), then "; Valor: %d" unless
+// valor is -1, a newline, flushed at once to the standard error stream.
+void engine_logar(char log, const char* prefixo, const char* texto, long valor);
+
+// --- Modules, models and properties ---
+
+const char* engine_registrarModulo(unsigned modulo);
+const char* engine_registrarModelo(unsigned modulo, unsigned modelo);
+// ansioso 'S': every invalidation recomputes the value at once and pushes it through the setter.
+const char* engine_registrarPropriedade(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                        _engine_getter pegar, _engine_setter mudar, char ansioso);
+
+// mudou, when given, receives 'S' if the value had to be recomputed; it is never set to 'N'.
+long engine_propriedade_pegarValor(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao,
+                                   char* mudou);
+const char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                          unsigned posicao, long valor);
+// Called by a module when its object's value changed by itself.
+const char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                         unsigned posicao);
+const char* engine_propriedade_removerPosicao(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                              unsigned posicao);
+
+// --- Resources: integer expressions over property values ---
+
+enum {
+    ENGINE_OPERACAO_SOMA = 0,
+    ENGINE_OPERACAO_SUBTRACAO = 1,
+    ENGINE_OPERACAO_MULTIPLICACAO = 2,
+    ENGINE_OPERACAO_DIVISAO = 3,
+    ENGINE_OPERACAO_RESTO = 4,
+    ENGINE_OPERACAO_POTENCIA = 5,
+    ENGINE_OPERACAO_RAIZ = 6,
+    ENGINE_OPERACAO_ABSOLUTO = 7,
+    ENGINE_OPERACAO_MINIMO = 8,
+    ENGINE_OPERACAO_MAXIMO = 9,
+    ENGINE_OPERACAO_CONSTANTE = 10,
+};
+
+unsigned engine_criarReferencia(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao);
+// For ENGINE_OPERACAO_CONSTANTE, primeiro is the constant and segundo is ignored.
+unsigned engine_criarOperacao(unsigned primeiro, int tipo, unsigned segundo);
+// Binds recurso to the position (0 unbinds and restores the module's current value).
+const char* engine_propriedade_mudarRecurso(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                            unsigned posicao, unsigned recurso);
+const char* engine_destruirRecurso(unsigned recurso);
+
+// --- Handle vectors owned by a module, named by module number and vector handle ---
+
+unsigned engine_criarVetorPonteiro(unsigned modulo);
+const char* engine_destruirVetorPonteiro(unsigned modulo, unsigned vetor);
+unsigned engine_vetorPonteiro_adicionarPonteiro(unsigned modulo, unsigned vetor, void* ponteiro);
+const char* engine_vetorPonteiro_adicionarPonteiroEm(unsigned modulo, unsigned vetor, void* ponteiro,
+                                                     unsigned posicao);
+void* engine_vetorPonteiro_pegarPonteiro(unsigned modulo, unsigned vetor, unsigned posicao);
+unsigned engine_vetorPonteiro_pegarTamanho(unsigned modulo, unsigned vetor);
+const char* engine_vetorPonteiro_limparPonteiro(unsigned modulo, unsigned vetor, unsigned posicao);
+const char* engine_vetorPonteiro_removerPonteiro(unsigned modulo, unsigned vetor, unsigned posicao);
+void* engine_vetorPonteiro_retirarPonteiro(unsigned modulo, unsigned vetor, unsigned posicao);
+// Name index on a pointer vector: names match case-insensitively for ASCII letters.
+unsigned engine_vetorPonteiro_indice_adicionarPonteiro(unsigned modulo, unsigned vetor, const char* nome,
+                                                       void* ponteiro);
+void* engine_vetorPonteiro_indice_pegarPonteiro(unsigned modulo, unsigned vetor, const char* nome);
+const char* engine_vetorPonteiro_indice_removerPonteiro(unsigned modulo, unsigned vetor, const char* nome,
+                                                        char liberar);
+
+unsigned engine_criarVetorInteiro(unsigned modulo);
+const char* engine_destruirVetorInteiro(unsigned modulo, unsigned vetor);
+unsigned engine_vetorInteiro_adicionarNumero(unsigned modulo, unsigned vetor, long numero);
+long engine_vetorInteiro_pegarNumero(unsigned modulo, unsigned vetor, unsigned posicao);
+unsigned engine_vetorInteiro_pegarTamanho(unsigned modulo, unsigned vetor);
+const char* engine_vetorInteiro_removerNumero(unsigned modulo, unsigned vetor, unsigned posicao);
+
+// Persistent vectors own their items (freed with free) and never move them: positions are stable
+// handles, and freed positions are handed out again, the one freed longest ago first.
+unsigned engine_criarVetorPersistente(unsigned modulo);
+const char* engine_destruirVetorPersistente(unsigned modulo, unsigned vetor);
+unsigned engine_vetorPersistente_adicionarPonteiro(unsigned modulo, unsigned vetor, void* ponteiro);
+void* engine_vetorPersistente_pegarPonteiro(unsigned modulo, unsigned vetor, unsigned posicao);
+unsigned engine_vetorPersistente_pegarTamanho(unsigned modulo, unsigned vetor);
+const char* engine_vetorPersistente_removerPosicao(unsigned modulo, unsigned vetor, unsigned posicao);

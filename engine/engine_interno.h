@@ -1,0 +1,139 @@
+// Engine core internals: the vector records, the registry records and the core's state. Only the
+// engine's own sources (and its tests) include this header; modules use engine/engine.h.
+#pragma once
+
+#include "engine/engine.h"
+
+// --- Handle vectors (1-based positions; spare capacity beyond quantidade is never visible) ---
+
+struct _engine_vetorPonteiro {
+    void** itens;        // slot p is itens[p - 1]; slots may be null
+    unsigned quantidade; // slots in use
+    unsigned capacidade; // slots allocated
+};
+
+struct _engine_vetorInteiro {
+    long* itens;
+    unsigned quantidade;
+    unsigned capacidade;
+};
+
+struct _engine_vetorPersistente {
+    void** itens;        // owned: removing a position frees its item
+    unsigned quantidade; // highest position in use; that slot is never empty
+    unsigned capacidade;
+    unsigned* livres; // freed slots below quantidade, oldest first
+    unsigned quantidadeLivres;
+    unsigned capacidadeLivres;
+};
+
+// An entry of a name index: a pointer vector kept in ascending strcmp order of lower-cased names.
+struct _engine_indice {
+    void* valor;
+    char* nome; // lower-cased heap copy, owned by the index
+};
+
+unsigned ENGINE_inserirPonteiro(_engine_vetorPonteiro* vetor, void* ponteiro);
+const char* ENGINE_inserirPonteiroEm(_engine_vetorPonteiro* vetor, void* ponteiro, unsigned posicao);
+const char* ENGINE_apagarPonteiro(_engine_vetorPonteiro* vetor, unsigned posicao, char liberar);
+const char* ENGINE_limparPonteiro(_engine_vetorPonteiro* vetor, unsigned posicao);
+void ENGINE_liberarVetorPonteiro(_engine_vetorPonteiro* vetor);
+
+unsigned ENGINE_inserirNumero(_engine_vetorInteiro* vetor, long numero);
+const char* ENGINE_apagarNumero(_engine_vetorInteiro* vetor, unsigned posicao);
+void ENGINE_liberarVetorInteiro(_engine_vetorInteiro* vetor);
+
+void ENGINE_construirVetorPersistente(_engine_vetorPersistente* vetor);
+unsigned ENGINE_inserirPersistente(_engine_vetorPersistente* vetor, void* ponteiro);
+const char* ENGINE_apagarPersistente(_engine_vetorPersistente* vetor, unsigned posicao);
+void* ENGINE_pegarPersistente(const _engine_vetorPersistente* vetor, unsigned posicao);
+// Frees the slot arrays; liberarItens 'S' also frees every item still held.
+void ENGINE_liberarVetorPersistente(_engine_vetorPersistente* vetor, char liberarItens);
+
+unsigned ENGINE_inserirIndice(_engine_vetorPonteiro* vetor, const char* nome, void* valor);
+void* ENGINE_pegarValorEmIndice(const _engine_vetorPonteiro* vetor, const char* nome);
+const char* ENGINE_apagarIndice(_engine_vetorPonteiro* vetor, const char* nome, char liberar);
+
+// The item at a 1-based position, or null when the position is 0 or beyond the end.
+inline void* ENGINE_pegarPonteiro(const _engine_vetorPonteiro* vetor, unsigned posicao) {
+    return posicao >= 1 && posicao <= vetor->quantidade ? vetor->itens[posicao - 1] : nullptr;
+}
+
+// --- Registry records ---
+
+struct _engine_modulo {
+    _engine_vetorPersistente vetoresPonteiro;    // of _engine_vetorPonteiro
+    _engine_vetorPersistente vetoresInteiro;     // of _engine_vetorInteiro
+    _engine_vetorPersistente vetoresPersistente; // of _engine_vetorPersistente
+    _engine_vetorPonteiro modelos;               // of _engine_modelo, by model number
+};
+
+struct _engine_modelo {
+    _engine_vetorPonteiro propriedades;     // of _engine_propriedade, by property number
+    _engine_vetorPersistente configuracoes; // configuration records
+    _engine_vetorPersistente aplicacoes;    // applied-configuration records
+};
+
+// A value the engine manages: bound to a resource, or referenced by one.
+struct _engine_posicao {
+    long valorBase;                   // last written through the engine, or read from the getter
+    long valorEfetivo;                // what readers see
+    unsigned recurso;                 // bound resource, 0 for none
+    char valido;                      // 'S' when valorEfetivo is up to date
+    _engine_vetorInteiro dependentes; // resources referencing this value, in creation order
+};
+
+struct _engine_propriedade {
+    _engine_getter pegar;
+    _engine_setter mudar;
+    _engine_vetorPonteiro posicoes; // of _engine_posicao, by position; empty where not managed
+    char ansioso;                   // 'S': recompute and push at every invalidation
+};
+
+enum { ENGINE_RECURSO_REFERENCIA = 0, ENGINE_RECURSO_OPERACAO = 1 };
+
+struct _engine_recurso {
+    // Reference: the value at (modulo, modelo, propriedade, posicao).
+    unsigned modulo, modelo, propriedade, posicao;
+    // Operation: resource handles (for a constant, primeiro is the constant itself) and the type.
+    long primeiro, segundo, tipo;
+    long valor;                       // cached value
+    char tipoRecurso;                 // ENGINE_RECURSO_REFERENCIA or ENGINE_RECURSO_OPERACAO
+    char valido;                      // 'S' when valor may be used
+    char invalidando;                 // 'S' while its invalidation cascade runs (cuts cycles)
+    _engine_vetorInteiro dependentes; // operations using this resource, in creation order
+    // Positions bound to this resource, in binding order: four parallel lists.
+    _engine_vetorInteiro modulos, modelos, propriedades, posicoes;
+};
+
+// The core's whole state, reset by engine_iniciar.
+struct _engine_estado {
+    _engine_vetorPonteiro modulos;     // of _engine_modulo, by module number
+    _engine_vetorPersistente recursos; // of _engine_recurso; handles are positions
+    bool iniciado;                     // as given to engine_iniciar; kept, not used
+};
+
+extern _engine_estado ENGINE;
+
+// --- Registry internals ---
+
+_engine_modulo* ENGINE_pegarModulo(unsigned modulo);
+// Resolves module, model and property; on failure returns null and, when erro is given, the message.
+_engine_propriedade* ENGINE_pegarPropriedade(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                             const char** erro);
+inline _engine_posicao* ENGINE_pegarPosicao(const _engine_propriedade* propriedade, unsigned posicao) {
+    return static_cast<_engine_posicao*>(ENGINE_pegarPonteiro(&propriedade->posicoes, posicao));
+}
+// Creates the record of an unmanaged position with its base from the getter; null for position 0.
+_engine_posicao* ENGINE_criarPosicao(_engine_propriedade* propriedade, unsigned posicao);
+const char* ENGINE_corrigirPosicao(_engine_posicao* posicao, char* valido);
+// Recomputes a position that is not valid and pushes the result into the module object if it differs.
+long ENGINE_lerPosicao(_engine_propriedade* propriedade, unsigned posicao, _engine_posicao* registro);
+void ENGINE_invalidarPosicao(_engine_propriedade* propriedade, unsigned posicao, _engine_posicao* registro);
+
+// --- Resource internals ---
+
+_engine_recurso* ENGINE_pegarRecurso(unsigned recurso);
+long ENGINE_pegarValor(unsigned recurso, char* valido);
+void ENGINE_invalidarRecurso(unsigned recurso);
+void ENGINE_liberarRecursos();

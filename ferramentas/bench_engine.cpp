@@ -1,0 +1,70 @@
+// Cost of the engine's property reads and writes, measured side by side: an unmanaged read (the
+// baseline: one table walk and a getter call), a valid managed read, a managed read that must
+// recompute, and a write that invalidates a chain of ten resources.
+#include "engine/engine.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+long valores[4];
+long pegar(unsigned posicao) {
+    return valores[posicao];
+}
+const char* mudar(unsigned posicao, long valor) {
+    valores[posicao] = valor;
+    return nullptr;
+}
+
+// Module 2 with one lazy property; position 1 is the input, position 2 is bound to a chain of ten
+// resources: a reference to position 1 and nine additions of a constant.
+void montar() {
+    engine_iniciar(true);
+    engine_registrarModulo(2);
+    engine_registrarModelo(2, 1);
+    engine_registrarPropriedade(2, 1, 1, pegar, mudar, 'N');
+    unsigned um = engine_criarOperacao(1, 10, 0);
+    unsigned cadeia = engine_criarReferencia(2, 1, 1, 1);
+    for (int i = 0; i < 9; i++)
+        cadeia = engine_criarOperacao(cadeia, 0, um);
+    engine_propriedade_mudarRecurso(2, 1, 1, 2, cadeia);
+    engine_propriedade_pegarValor(2, 1, 1, 2, nullptr);
+}
+
+void BM_leituraNaoGerenciada(benchmark::State& estado) {
+    montar();
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(engine_propriedade_pegarValor(2, 1, 1, 3, nullptr));
+}
+BENCHMARK(BM_leituraNaoGerenciada);
+
+void BM_leituraGerenciadaValida(benchmark::State& estado) {
+    montar();
+    for (auto _ : estado)
+        benchmark::DoNotOptimize(engine_propriedade_pegarValor(2, 1, 1, 2, nullptr));
+}
+BENCHMARK(BM_leituraGerenciadaValida);
+
+// Each iteration writes the input (invalidating the chain) and reads the bound value (recomputing it).
+void BM_escritaELeituraDaCadeia(benchmark::State& estado) {
+    montar();
+    long valor = 0;
+    for (auto _ : estado) {
+        engine_propriedade_mudarValor(2, 1, 1, 1, ++valor);
+        benchmark::DoNotOptimize(engine_propriedade_pegarValor(2, 1, 1, 2, nullptr));
+    }
+}
+BENCHMARK(BM_escritaELeituraDaCadeia);
+
+// The write alone: it invalidates ten resources and the bound position, computing nothing.
+void BM_escritaInvalidaCadeia(benchmark::State& estado) {
+    montar();
+    long valor = 0;
+    for (auto _ : estado)
+        engine_propriedade_mudarValor(2, 1, 1, 1, ++valor);
+}
+BENCHMARK(BM_escritaInvalidaCadeia);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Runs every test through CTest. Window tests need an X display: without one, a private Xvfb is used.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top/build"
+if [ -z "${DISPLAY:-}" ]; then
+  exec xvfb-run -a -s "-screen 0 1280x720x24" ctest --output-on-failure -j2
+fi
+exec ctest --output-on-failure -j2

@@ -1,0 +1,187 @@
+#include "modulo_teste.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using T = ModuloTeste;
+using Registro = EngineTeste;
+
+std::string texto(const char* t) {
+    return t ? t : "<null>";
+}
+
+TEST_F(Registro, UnmanagedValuesPassStraightThrough) {
+    T::valores[{T::PREGUICOSA, 4}] = 42;
+    char mudou = 'N';
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 4, &mudou), 42);
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 4), 42);
+    EXPECT_EQ(T::leituras, 2); // the getter every time
+    EXPECT_EQ(mudou, 'N');
+    EXPECT_TRUE(T::gravacoes.empty());
+    EXPECT_EQ(T::escrever(T::PREGUICOSA, 4, 7), nullptr);
+    EXPECT_EQ(T::valores[(std::pair<unsigned, unsigned>{T::PREGUICOSA, 4})], 7);
+}
+
+TEST_F(Registro, UnknownModuleModelOrPropertyIsRefused) {
+    struct Caso {
+        unsigned modulo, modelo, propriedade;
+        const char* erro;
+    } casos[] = {{0, 1, 1, "Modulo invalido"},      {5, 1, 1, "Modulo invalido"},
+                 {99, 1, 1, "Modulo invalido"},     {2, 0, 1, "Modelo invalido"},
+                 {2, 2, 1, "Modelo invalido"},      {2, 1, 0, "Propriedade invalida"},
+                 {2, 1, 3, "Propriedade invalida"}, {1, 1, 1, "Modelo invalido"}};
+    for (const Caso& c : casos) {
+        EXPECT_EQ(engine_propriedade_pegarValor(c.modulo, c.modelo, c.propriedade, 1, nullptr), 0);
+        EXPECT_STREQ(engine_propriedade_mudarValor(c.modulo, c.modelo, c.propriedade, 1, 5), c.erro);
+        EXPECT_STREQ(engine_propriedade_invalidar(c.modulo, c.modelo, c.propriedade, 1), c.erro);
+        EXPECT_STREQ(engine_propriedade_removerPosicao(c.modulo, c.modelo, c.propriedade, 1), c.erro);
+        EXPECT_STREQ(engine_propriedade_mudarRecurso(c.modulo, c.modelo, c.propriedade, 1, 0), c.erro);
+        EXPECT_EQ(engine_criarReferencia(c.modulo, c.modelo, c.propriedade, 1), 0u);
+    }
+    EXPECT_EQ(T::leituras, 0);
+    EXPECT_TRUE(T::gravacoes.empty());
+}
+
+TEST_F(Registro, RegistrationLeavesGapsAndPushesOccupantsUp) {
+    engine_registrarModelo(T::MODULO, 3);
+    engine_registrarPropriedade(T::MODULO, 3, 3, T::pegar<3>, T::mudar<3>, 'N');
+    engine_registrarPropriedade(T::MODULO, 3, 1, T::pegar<1>, T::mudar<1>, 'N');
+    T::valores[{3, 1}] = 33;
+    T::valores[{1, 1}] = 11;
+    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 2, 1, nullptr), 0);
+    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 3, 1, nullptr), 33);
+    // Registering at an occupied number moves the occupant (and all after it) up one.
+    engine_registrarPropriedade(T::MODULO, 3, 1, T::pegar<2>, T::mudar<2>, 'N');
+    T::valores[{2, 1}] = 22;
+    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 1, 1, nullptr), 22);
+    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 2, 1, nullptr), 11);
+    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 4, 1, nullptr), 33);
+}
+
+TEST_F(Registro, RegistrationErrorsAndSilentRefusals) {
+    char* erro = const_cast<char*>(engine_registrarModulo(0));
+    EXPECT_EQ(texto(erro), "Erro ao registrar modulo: Posicao invalida");
+    free(erro);
+    erro = const_cast<char*>(engine_registrarModelo(T::MODULO, 0));
+    EXPECT_EQ(texto(erro), "Erro ao registrar modelo: Posicao invalida");
+    free(erro);
+    erro = const_cast<char*>(
+        engine_registrarPropriedade(T::MODULO, T::MODELO, 0, T::pegar<1>, T::mudar<1>, 'N'));
+    EXPECT_EQ(texto(erro), "Erro ao registrar propriedade: Posicao invalida");
+    free(erro);
+    // Unknown module or model, or a missing accessor: nothing registered, and no error.
+    EXPECT_EQ(engine_registrarModelo(50, 1), nullptr);
+    EXPECT_EQ(engine_registrarPropriedade(50, 1, 1, T::pegar<1>, T::mudar<1>, 'N'), nullptr);
+    EXPECT_EQ(engine_registrarPropriedade(T::MODULO, 9, 1, T::pegar<1>, T::mudar<1>, 'N'), nullptr);
+    EXPECT_EQ(engine_registrarPropriedade(T::MODULO, T::MODELO, 5, nullptr, T::mudar<1>, 'N'), nullptr);
+    EXPECT_EQ(engine_registrarPropriedade(T::MODULO, T::MODELO, 6, T::pegar<1>, nullptr, 'N'), nullptr);
+    EXPECT_STREQ(T::escrever(5, 1, 1), "Propriedade invalida");
+    EXPECT_STREQ(T::escrever(6, 1, 1), "Propriedade invalida");
+}
+
+TEST_F(Registro, EngineStartResetsEverythingButItsOwnModule) {
+    unsigned r = T::referencia(T::PREGUICOSA, 1);
+    ASSERT_NE(r, 0u);
+    engine_iniciar(true);
+    EXPECT_STREQ(T::escrever(T::PREGUICOSA, 1, 1), "Modulo invalido");
+    EXPECT_STREQ(engine_destruirRecurso(r), "Recurso invalido");
+    EXPECT_NE(engine_criarVetorPonteiro(ENGINE_MODULO_ENGINE), 0u);
+}
+
+TEST_F(Registro, SelfScaledValueMultipliesTheWrittenBase) {
+    unsigned tres = engine_criarOperacao(3, ENGINE_OPERACAO_CONSTANTE, 0);
+    unsigned vezes =
+        engine_criarOperacao(T::referencia(T::PREGUICOSA, 1), ENGINE_OPERACAO_MULTIPLICACAO, tres);
+    ASSERT_EQ(T::vincular(T::PREGUICOSA, 1, vezes), nullptr);
+    T::escrever(T::PREGUICOSA, 1, 500);
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 1), 1500);
+    T::escrever(T::PREGUICOSA, 1, 600);
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 1), 1800);
+    EXPECT_EQ(T::valores[(std::pair<unsigned, unsigned>{T::PREGUICOSA, 1})], 1800); // pushed on read
+}
+
+TEST_F(Registro, EagerSelfScaledValueSettlesWithoutLooping) {
+    unsigned tres = engine_criarOperacao(3, ENGINE_OPERACAO_CONSTANTE, 0);
+    unsigned vezes = engine_criarOperacao(T::referencia(T::ANSIOSA, 1), ENGINE_OPERACAO_MULTIPLICACAO, tres);
+    T::vincular(T::ANSIOSA, 1, vezes);
+    T::escrever(T::ANSIOSA, 1, 500);
+    EXPECT_EQ(T::valores[(std::pair<unsigned, unsigned>{T::ANSIOSA, 1})], 1500);
+    EXPECT_EQ(T::ler(T::ANSIOSA, 1), 1500);
+    T::escrever(T::ANSIOSA, 1, 600);
+    EXPECT_EQ(T::valores[(std::pair<unsigned, unsigned>{T::ANSIOSA, 1})], 1800);
+}
+
+TEST_F(Registro, EagerWritePushesAtOnceLazyOnlyOnRead) {
+    unsigned cinco = engine_criarOperacao(5, ENGINE_OPERACAO_CONSTANTE, 0);
+    unsigned maisCincoA = engine_criarOperacao(T::referencia(T::PREGUICOSA, 1), ENGINE_OPERACAO_SOMA, cinco);
+    unsigned maisCincoB = engine_criarOperacao(T::referencia(T::PREGUICOSA, 1), ENGINE_OPERACAO_SOMA, cinco);
+    T::vincular(T::ANSIOSA, 2, maisCincoA);    // eager
+    T::vincular(T::PREGUICOSA, 3, maisCincoB); // lazy
+    T::ler(T::PREGUICOSA, 3);
+    T::gravacoes.clear();
+
+    T::escrever(T::PREGUICOSA, 1, 10);
+    ASSERT_EQ(T::gravacoes.size(), 1u);
+    EXPECT_EQ(T::gravacoes[0], (std::pair<unsigned, long>{2, 15}));
+    char mudou = 'N';
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 3, &mudou), 15);
+    EXPECT_EQ(mudou, 'S');
+    EXPECT_EQ(T::gravacoes.back(), (std::pair<unsigned, long>{3, 15}));
+    // Valid now: the flag stays as the caller set it and nothing is pushed again.
+    mudou = 'N';
+    T::gravacoes.clear();
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 3, &mudou), 15);
+    EXPECT_EQ(mudou, 'N');
+    EXPECT_TRUE(T::gravacoes.empty());
+}
+
+TEST_F(Registro, WritingTheSameBaseInvalidatesNothing) {
+    T::valores[{T::PREGUICOSA, 1}] = 4;
+    unsigned ref = T::referencia(T::PREGUICOSA, 1);
+    unsigned dobro = engine_criarOperacao(ref, ENGINE_OPERACAO_SOMA, ref);
+    T::vincular(T::PREGUICOSA, 2, dobro);
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 2), 8);
+    T::valores[{T::PREGUICOSA, 1}] = 100; // changed behind the engine's back
+    EXPECT_EQ(T::escrever(T::PREGUICOSA, 1, 4), nullptr);
+    char mudou = 'N';
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 2, &mudou), 8);
+    EXPECT_EQ(mudou, 'N');
+}
+
+TEST_F(Registro, BoundValueIgnoresWritesUntilUnbound) {
+    unsigned sete = engine_criarOperacao(7, ENGINE_OPERACAO_CONSTANTE, 0);
+    T::vincular(T::PREGUICOSA, 1, sete);
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 1), 7);
+    T::escrever(T::PREGUICOSA, 1, 99);
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 1), 7);
+    T::valores[{T::PREGUICOSA, 1}] = 31; // the module's current value
+    T::vincular(T::PREGUICOSA, 1, 0);
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 1), 31);
+}
+
+TEST_F(Registro, ModuleSideChangeRefreshesBaseAndDependants) {
+    unsigned ref = T::referencia(T::PREGUICOSA, 1);
+    unsigned dobro = engine_criarOperacao(ref, ENGINE_OPERACAO_SOMA, ref);
+    T::vincular(T::ANSIOSA, 1, dobro);
+    T::valores[{T::PREGUICOSA, 1}] = 21;
+    EXPECT_EQ(engine_propriedade_invalidar(T::MODULO, T::MODELO, T::PREGUICOSA, 1), nullptr);
+    EXPECT_EQ(T::valores[(std::pair<unsigned, unsigned>{T::ANSIOSA, 1})], 42);
+    EXPECT_STREQ(engine_propriedade_invalidar(T::MODULO, T::MODELO, T::PREGUICOSA, 9), "Posicao invalida");
+    EXPECT_STREQ(engine_propriedade_invalidar(T::MODULO, T::MODELO, T::PREGUICOSA, 0), "Posicao invalida");
+}
+
+TEST_F(Registro, RemovingAPositionDestroysItsReferencesAndUnmanagesIt) {
+    unsigned ref = T::referencia(T::PREGUICOSA, 1);
+    EXPECT_EQ(engine_propriedade_removerPosicao(T::MODULO, T::MODELO, T::PREGUICOSA, 1), nullptr);
+    EXPECT_STREQ(engine_destruirRecurso(ref), "Recurso invalido");
+    EXPECT_STREQ(engine_propriedade_removerPosicao(T::MODULO, T::MODELO, T::PREGUICOSA, 1),
+                 "Posicao invalida");
+    T::leituras = 0;
+    T::ler(T::PREGUICOSA, 1);
+    T::ler(T::PREGUICOSA, 1);
+    EXPECT_EQ(T::leituras, 2); // unmanaged again: the getter every time
+}
+
+} // namespace
