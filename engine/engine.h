@@ -110,3 +110,31 @@ unsigned engine_vetorPersistente_adicionarPonteiro(unsigned modulo, unsigned vet
 void* engine_vetorPersistente_pegarPonteiro(unsigned modulo, unsigned vetor, unsigned posicao);
 unsigned engine_vetorPersistente_pegarTamanho(unsigned modulo, unsigned vetor);
 const char* engine_vetorPersistente_removerPosicao(unsigned modulo, unsigned vetor, unsigned posicao);
+
+// --- Configurations: timed scripts of property targets, applied to objects of one model ---
+
+// A new configuration: one section holding one step of duration 0 and no targets.
+unsigned engine_criarConfig(unsigned modulo, unsigned modelo);
+// Targets go into the last step of the last section: continuous ones are approached over the step,
+// discrete ones are written when it ends. A second target for the same property replaces the first.
+const char* engine_config_mudarPropriedadeContinua(unsigned modulo, unsigned modelo, unsigned config,
+                                                   unsigned propriedade, long valor);
+const char* engine_config_mudarPropriedadeDiscreta(unsigned modulo, unsigned modelo, unsigned config,
+                                                   unsigned propriedade, long valor);
+// Appends a step lasting `tempo` to the last section.
+const char* engine_config_passarTempo(unsigned modulo, unsigned modelo, unsigned config, long tempo);
+// Closes the last section with its jump target and end action (-1 jump, -2 next, -3 hold, n repeat n
+// times) and opens a new one. Returns the number of sections, 0 on failure.
+unsigned engine_config_criarPonto(unsigned modulo, unsigned modelo, unsigned config, unsigned destino,
+                                  long acao);
+// The resource's value is the playback speed in thousandths (1000 = normal).
+const char* engine_config_vincularVelocidade(unsigned modulo, unsigned modelo, unsigned config,
+                                             unsigned recurso);
+// Starts driving object `posicao` from module time `inicio`; returns the application handle or 0.
+unsigned engine_config_aplicar(unsigned modulo, unsigned modelo, unsigned config, unsigned posicao,
+                               unsigned long inicio);
+unsigned engine_configAplicada_pegarPosicao(unsigned modulo, unsigned modelo, unsigned aplicada);
+const char* engine_config_cancelar(unsigned modulo, unsigned modelo, unsigned aplicada);
+const char* engine_destruirConfig(unsigned modulo, unsigned modelo, unsigned config);
+// Brings every application of the model up to module time `agora`; `passo` is the time since the last call.
+const char* engine_config_configurar(unsigned modulo, unsigned modelo, unsigned long agora, int passo);

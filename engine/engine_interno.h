@@ -4,6 +4,8 @@
 
 #include "engine/engine.h"
 
+#include <cstdint>
+
 // --- Handle vectors (1-based positions; spare capacity beyond quantidade is never visible) ---
 
 struct _engine_vetorPonteiro {
@@ -106,6 +108,43 @@ struct _engine_recurso {
     _engine_vetorInteiro modulos, modelos, propriedades, posicoes;
 };
 
+// --- Configurations: timed scripts of property targets for one model ---
+
+// One step: targets indexed by property number (both vectors always have the same length) and a duration.
+struct _engine_passo {
+    _engine_vetorPonteiro continuas; // heap long per targeted property, moved to gradually
+    _engine_vetorPonteiro discretas; // heap long per targeted property, written when the step ends
+    long duracao;                    // module time units (milliseconds)
+};
+
+struct _engine_trecho {
+    _engine_vetorPonteiro passos; // of _engine_passo, in order
+    unsigned destino;             // section jumped to by the end action, counted from 0
+    long acao;                    // -1 jump, -2 next (jump after the last), -3 hold, n >= 0 repeat n times
+};
+
+struct _engine_config {
+    _engine_vetorPonteiro trechos;   // of _engine_trecho, in order
+    _engine_vetorInteiro aplicacoes; // handles of its applications, in the order applied
+    unsigned velocidade;             // resource giving the speed in thousandths; 0 for normal speed
+};
+
+struct _engine_configAplicada {
+    unsigned config;         // configuration handle in the same model
+    unsigned trecho;         // current section, from 0; past the last one means finished
+    unsigned passo;          // current step in the section, from 0
+    uint32_t inicioPasso;    // module time the current step began
+    long carregaVelocidade;  // thousandths of a time unit left over by the speed correction
+    uint32_t ultimoRestante; // remaining time at the last interpolation; 0 before the first
+    float* carregas;         // per property (index j - 1): fraction of a unit not yet written, x 2^32
+    unsigned quantidadeCarregas;
+    long* repeticoes; // per section: times its end action has jumped back
+    unsigned quantidadeRepeticoes;
+    unsigned posicao; // the object driven
+};
+
+void ENGINE_liberarConfig(_engine_config* config);
+
 // The core's whole state, reset by engine_iniciar.
 struct _engine_estado {
     _engine_vetorPonteiro modulos;     // of _engine_modulo, by module number
@@ -124,6 +163,9 @@ _engine_propriedade* ENGINE_pegarPropriedade(unsigned modulo, unsigned modelo, u
 inline _engine_posicao* ENGINE_pegarPosicao(const _engine_propriedade* propriedade, unsigned posicao) {
     return static_cast<_engine_posicao*>(ENGINE_pegarPonteiro(&propriedade->posicoes, posicao));
 }
+// The engine's write: the setter for an unmanaged value, base and invalidation for a managed one.
+const char* ENGINE_escreverValor(_engine_propriedade* propriedade, unsigned posicao, long valor);
+_engine_modelo* ENGINE_pegarModelo(unsigned modulo, unsigned modelo, const char** erro);
 // Creates the record of an unmanaged position with its base from the getter; null for position 0.
 _engine_posicao* ENGINE_criarPosicao(_engine_propriedade* propriedade, unsigned posicao);
 const char* ENGINE_corrigirPosicao(_engine_posicao* posicao, char* valido);

@@ -32,6 +32,17 @@ static void ENGINE_liberarModelo(_engine_modelo* modelo) {
         free(propriedade);
     }
     ENGINE_liberarVetorPonteiro(&modelo->propriedades);
+    for (unsigned c = 1; c <= modelo->configuracoes.quantidade; c++) {
+        auto* config = static_cast<_engine_config*>(ENGINE_pegarPersistente(&modelo->configuracoes, c));
+        if (config) ENGINE_liberarConfig(config);
+    }
+    for (unsigned a = 1; a <= modelo->aplicacoes.quantidade; a++) {
+        auto* aplicada =
+            static_cast<_engine_configAplicada*>(ENGINE_pegarPersistente(&modelo->aplicacoes, a));
+        if (!aplicada) continue;
+        free(aplicada->carregas);
+        free(aplicada->repeticoes);
+    }
     ENGINE_liberarVetorPersistente(&modelo->configuracoes, 'S');
     ENGINE_liberarVetorPersistente(&modelo->aplicacoes, 'S');
 }
@@ -132,8 +143,7 @@ _engine_modulo* ENGINE_pegarModulo(unsigned modulo) {
     return static_cast<_engine_modulo*>(ENGINE_pegarPonteiro(&ENGINE.modulos, modulo));
 }
 
-_engine_propriedade* ENGINE_pegarPropriedade(unsigned modulo, unsigned modelo, unsigned propriedade,
-                                             const char** erro) {
+_engine_modelo* ENGINE_pegarModelo(unsigned modulo, unsigned modelo, const char** erro) {
     _engine_modulo* registroModulo = ENGINE_pegarModulo(modulo);
     if (!registroModulo) {
         if (erro) *erro = "Modulo invalido";
@@ -141,10 +151,14 @@ _engine_propriedade* ENGINE_pegarPropriedade(unsigned modulo, unsigned modelo, u
     }
     auto* registroModelo =
         static_cast<_engine_modelo*>(ENGINE_pegarPonteiro(&registroModulo->modelos, modelo));
-    if (!registroModelo) {
-        if (erro) *erro = "Modelo invalido";
-        return nullptr;
-    }
+    if (!registroModelo && erro) *erro = "Modelo invalido";
+    return registroModelo;
+}
+
+_engine_propriedade* ENGINE_pegarPropriedade(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                             const char** erro) {
+    _engine_modelo* registroModelo = ENGINE_pegarModelo(modulo, modelo, erro);
+    if (!registroModelo) return nullptr;
     auto* registro =
         static_cast<_engine_propriedade*>(ENGINE_pegarPonteiro(&registroModelo->propriedades, propriedade));
     if (!registro && erro) *erro = "Propriedade invalida";
@@ -215,11 +229,15 @@ const char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsi
     const char* erro = nullptr;
     _engine_propriedade* registro = ENGINE_pegarPropriedade(modulo, modelo, propriedade, &erro);
     if (!registro) return erro;
-    _engine_posicao* gerenciada = ENGINE_pegarPosicao(registro, posicao);
-    if (!gerenciada) return registro->mudar(posicao, valor);
+    return ENGINE_escreverValor(registro, posicao, valor);
+}
+
+const char* ENGINE_escreverValor(_engine_propriedade* propriedade, unsigned posicao, long valor) {
+    _engine_posicao* gerenciada = ENGINE_pegarPosicao(propriedade, posicao);
+    if (!gerenciada) return propriedade->mudar(posicao, valor);
     if (valor == gerenciada->valorBase) return nullptr;
     gerenciada->valorBase = valor;
-    ENGINE_invalidarPosicao(registro, posicao, gerenciada);
+    ENGINE_invalidarPosicao(propriedade, posicao, gerenciada);
     return nullptr;
 }
 

@@ -65,6 +65,27 @@ void BM_escritaInvalidaCadeia(benchmark::State& estado) {
 }
 BENCHMARK(BM_escritaInvalidaCadeia);
 
+// One frame of 1,000 applications of a looping two-step configuration (a walking cycle: a continuous
+// target over 900 ms, then 100 ms, then back to the start); items processed = applications.
+void BM_configurar1000Aplicacoes(benchmark::State& estado) {
+    montar();
+    unsigned config = engine_criarConfig(2, 1);
+    engine_config_mudarPropriedadeContinua(2, 1, config, 1, 0);
+    engine_config_passarTempo(2, 1, config, 900);
+    engine_config_mudarPropriedadeContinua(2, 1, config, 1, 9);
+    engine_config_passarTempo(2, 1, config, 100);
+    engine_config_criarPonto(2, 1, config, 0, -1);
+    for (unsigned i = 0; i < 1000; i++)
+        engine_config_aplicar(2, 1, config, 3, 0);
+    unsigned long agora = 0;
+    for (auto _ : estado) {
+        agora += 16;
+        engine_config_configurar(2, 1, agora, 16);
+    }
+    estado.SetItemsProcessed(estado.iterations() * 1000);
+}
+BENCHMARK(BM_configurar1000Aplicacoes);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -1,0 +1,295 @@
+#include "engine/engine_interno.h"
+#include "modulo_teste.h"
+
+namespace {
+
+using T = ModuloTeste;
+
+// Drives configurations of the test module's model over a clock of its own, frame by frame.
+class Configuracoes : public EngineTeste {
+  protected:
+    unsigned long agora = 0;
+
+    unsigned criar() { return engine_criarConfig(T::MODULO, T::MODELO); }
+    void continua(unsigned c, unsigned p, long v) {
+        ASSERT_EQ(engine_config_mudarPropriedadeContinua(T::MODULO, T::MODELO, c, p, v), nullptr);
+    }
+    void discreta(unsigned c, unsigned p, long v) {
+        ASSERT_EQ(engine_config_mudarPropriedadeDiscreta(T::MODULO, T::MODELO, c, p, v), nullptr);
+    }
+    void passar(unsigned c, long tempo) {
+        ASSERT_EQ(engine_config_passarTempo(T::MODULO, T::MODELO, c, tempo), nullptr);
+    }
+    unsigned ponto(unsigned c, unsigned destino, long acao) {
+        return engine_config_criarPonto(T::MODULO, T::MODELO, c, destino, acao);
+    }
+    unsigned aplicar(unsigned c, unsigned posicao = 1) {
+        return engine_config_aplicar(T::MODULO, T::MODELO, c, posicao, agora);
+    }
+    void avancar(int passo) {
+        agora += passo;
+        engine_config_configurar(T::MODULO, T::MODELO, agora, passo);
+    }
+    long valor(unsigned p = T::PREGUICOSA, unsigned posicao = 1) { return T::valores[{p, posicao}]; }
+    // The values written to position 1 by the setter, in order.
+    std::vector<long> escritos() {
+        std::vector<long> v;
+        for (auto& g : T::gravacoes)
+            if (g.first == 1) v.push_back(g.second);
+        return v;
+    }
+};
+
+TEST_F(Configuracoes, ContinuousTargetMovesLinearlyAndLandsExactly) {
+    T::valores[{T::PREGUICOSA, 1}] = 100;
+    unsigned c = criar();
+    passar(c, 300);
+    continua(c, T::PREGUICOSA, 200);
+    aplicar(c);
+    avancar(100);
+    EXPECT_NEAR(valor(), 133, 1);
+    avancar(100);
+    EXPECT_NEAR(valor(), 166, 1);
+    avancar(100);
+    EXPECT_EQ(valor(), 200);
+}
+
+TEST_F(Configuracoes, SlowChangeAdvancesThroughTheCarry) {
+    unsigned c = criar();
+    passar(c, 1000);
+    continua(c, T::PREGUICOSA, 3);
+    aplicar(c);
+    std::vector<long> aos;
+    for (int quadro = 1; quadro <= 62; quadro++) { // 992 ms
+        avancar(16);
+        if (quadro == 21 || quadro == 42) aos.push_back(valor()); // 336 ms, 672 ms
+    }
+    EXPECT_EQ(aos, (std::vector<long>{1, 2}));
+    avancar(16);
+    EXPECT_EQ(valor(), 3);
+}
+
+TEST_F(Configuracoes, ContinuousTargetChasesAValueMovedMeanwhile) {
+    unsigned c = criar();
+    passar(c, 400);
+    continua(c, T::PREGUICOSA, 400);
+    aplicar(c);
+    avancar(100);
+    EXPECT_NEAR(valor(), 100, 1);
+    T::valores[{T::PREGUICOSA, 1}] = 1000; // something else moves it
+    avancar(100);
+    EXPECT_NEAR(valor(), 800, 3); // a third of the way from 1000 back to 400
+    avancar(200);
+    EXPECT_EQ(valor(), 400);
+}
+
+TEST_F(Configuracoes, DiscreteTargetsWaitForTheirStepAndLongFramesWriteEveryStepInOrder) {
+    unsigned c = criar();
+    passar(c, 100);
+    discreta(c, T::PREGUICOSA, 7);
+    continua(c, T::ANSIOSA, 50);
+    passar(c, 100);
+    discreta(c, T::PREGUICOSA, 8);
+    aplicar(c);
+    avancar(99);
+    EXPECT_EQ(valor(), 0);
+    T::gravacoes.clear();
+    avancar(301);                                         // runs out both steps in one call
+    EXPECT_EQ(escritos(), (std::vector<long>{7, 50, 8})); // property 1, then 2, then the next step
+    EXPECT_EQ(valor(T::ANSIOSA), 50);
+}
+
+TEST_F(Configuracoes, JumpBackForeverRepeatsTheWholeScript) {
+    unsigned c = criar();
+    discreta(c, T::PREGUICOSA, 1);
+    passar(c, 100);
+    discreta(c, T::PREGUICOSA, 2);
+    ponto(c, 0, -1);
+    aplicar(c);
+    for (int i = 0; i < 5; i++)
+        avancar(100);
+    EXPECT_EQ(escritos(), (std::vector<long>{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1}));
+}
+
+TEST_F(Configuracoes, RepeatCountPlaysASectionThreeTimesEachTimeItIsReached) {
+    unsigned c = criar();
+    discreta(c, T::PREGUICOSA, 10);
+    passar(c, 100);
+    ponto(c, 0, 2); // section 0 jumps to itself twice
+    discreta(c, T::PREGUICOSA, 20);
+    passar(c, 100);
+    ponto(c, 0, -1);
+    aplicar(c);
+    for (int i = 0; i < 8; i++)
+        avancar(100);
+    EXPECT_EQ(escritos(), (std::vector<long>{10, 10, 10, 20, 10, 10, 10, 20, 10}));
+}
+
+TEST_F(Configuracoes, NextSectionThenJumpAfterTheLast) {
+    unsigned c = criar();
+    discreta(c, T::PREGUICOSA, 1);
+    passar(c, 100);
+    ponto(c, 0, 0);
+    discreta(c, T::PREGUICOSA, 2);
+    passar(c, 100);
+    ponto(c, 0, -2); // not the last section: simply goes on
+    discreta(c, T::PREGUICOSA, 3);
+    passar(c, 100);
+    // The last section always holds what follows the last point, so its end action is set here directly.
+    auto* modelo = ENGINE_pegarModelo(T::MODULO, T::MODELO, nullptr);
+    auto* config = static_cast<_engine_config*>(ENGINE_pegarPersistente(&modelo->configuracoes, c));
+    auto* ultimo = static_cast<_engine_trecho*>(config->trechos.itens[config->trechos.quantidade - 1]);
+    ultimo->destino = 1;
+    ultimo->acao = -2;
+    aplicar(c);
+    for (int i = 0; i < 7; i++)
+        avancar(100);
+    EXPECT_EQ(escritos(), (std::vector<long>{1, 2, 3, 2, 3, 2, 3, 2}));
+}
+
+TEST_F(Configuracoes, HoldRewritesTheLastStepAndPullsDisturbedValuesBack) {
+    unsigned c = criar();
+    passar(c, 100);
+    continua(c, T::PREGUICOSA, 500);
+    ponto(c, 0, 0);
+    passar(c, 100);
+    continua(c, T::PREGUICOSA, 100);
+    ponto(c, 1, -3);
+    aplicar(c);
+    avancar(100);
+    EXPECT_EQ(valor(), 500);
+    avancar(100);
+    EXPECT_EQ(valor(), 100);
+    T::valores[{T::PREGUICOSA, 1}] = 300;
+    avancar(50);
+    EXPECT_NEAR(valor(), 200, 2);
+    avancar(50);
+    EXPECT_EQ(valor(), 100);
+}
+
+TEST_F(Configuracoes, SpeedResourceStopsOrDoublesThePlayback) {
+    unsigned c = criar();
+    passar(c, 1000);
+    discreta(c, T::PREGUICOSA, 9);
+    T::valores[{T::ANSIOSA, 7}] = 0;
+    engine_config_vincularVelocidade(T::MODULO, T::MODELO, c, T::referencia(T::ANSIOSA, 7));
+    aplicar(c);
+    for (int i = 0; i < 200; i++)
+        avancar(16);
+    EXPECT_EQ(valor(), 0);
+
+    engine_propriedade_mudarValor(T::MODULO, T::MODELO, T::ANSIOSA, 7, 2000);
+    for (int i = 0; i < 31; i++)
+        avancar(16); // 496 ms of frames
+    EXPECT_EQ(valor(), 0);
+    avancar(16);
+    EXPECT_EQ(valor(), 9);
+}
+
+TEST_F(Configuracoes, FutureStartWritesNothingUntilItsTime) {
+    unsigned c = criar();
+    discreta(c, T::PREGUICOSA, 4);
+    engine_config_aplicar(T::MODULO, T::MODELO, c, 1, 500);
+    for (int i = 0; i < 4; i++)
+        avancar(100);
+    EXPECT_TRUE(escritos().empty());
+    avancar(100);
+    EXPECT_EQ(escritos(), (std::vector<long>{4}));
+}
+
+TEST_F(Configuracoes, EmptyConfigurationWritesNothingAndFinishes) {
+    unsigned c = criar();
+    unsigned a = aplicar(c);
+    avancar(10);
+    avancar(10);
+    EXPECT_TRUE(T::gravacoes.empty());
+    auto* modelo = ENGINE_pegarModelo(T::MODULO, T::MODELO, nullptr);
+    auto* aplicada = static_cast<_engine_configAplicada*>(ENGINE_pegarPersistente(&modelo->aplicacoes, a));
+    EXPECT_EQ(aplicada->trecho, 1u);
+    EXPECT_EQ(engine_configAplicada_pegarPosicao(T::MODULO, T::MODELO, a), 1u);
+}
+
+TEST_F(Configuracoes, PointsCancellingAndDestroying) {
+    unsigned c = criar();
+    EXPECT_EQ(ponto(c, 0, -1), 2u);
+    EXPECT_EQ(ponto(c, 0, -1), 3u);
+    unsigned a = aplicar(c, 1);
+    EXPECT_EQ(engine_config_cancelar(T::MODULO, T::MODELO, a), nullptr);
+    EXPECT_STREQ(engine_config_cancelar(T::MODULO, T::MODELO, a), "Configuracao aplicada invalida");
+
+    unsigned aplicadas[] = {aplicar(c, 1), aplicar(c, 2), aplicar(c, 3)};
+    EXPECT_EQ(engine_destruirConfig(T::MODULO, T::MODELO, c), nullptr);
+    for (unsigned h : aplicadas) {
+        EXPECT_EQ(engine_configAplicada_pegarPosicao(T::MODULO, T::MODELO, h), 0u);
+        EXPECT_STREQ(engine_config_cancelar(T::MODULO, T::MODELO, h), "Configuracao aplicada invalida");
+    }
+    EXPECT_STREQ(engine_destruirConfig(T::MODULO, T::MODELO, c), "Configuracao invalida");
+    EXPECT_EQ(criar(), c); // the handle is reused
+}
+
+TEST_F(Configuracoes, BadHandlesGiveTheirTexts) {
+    unsigned c = criar();
+    struct Caso {
+        unsigned modulo, modelo, config;
+        const char* erro;
+    } casos[] = {{0, 1, c, "Modulo invalido"},
+                 {7, 1, c, "Modulo invalido"},
+                 {T::MODULO, 0, c, "Modelo invalido"},
+                 {T::MODULO, 5, c, "Modelo invalido"},
+                 {T::MODULO, T::MODELO, 0, "Configuracao invalida"},
+                 {T::MODULO, T::MODELO, c + 1, "Configuracao invalida"}};
+    for (const Caso& k : casos) {
+        EXPECT_STREQ(engine_config_mudarPropriedadeContinua(k.modulo, k.modelo, k.config, 1, 1), k.erro);
+        EXPECT_STREQ(engine_config_mudarPropriedadeDiscreta(k.modulo, k.modelo, k.config, 1, 1), k.erro);
+        EXPECT_STREQ(engine_config_passarTempo(k.modulo, k.modelo, k.config, 1), k.erro);
+        EXPECT_STREQ(engine_config_vincularVelocidade(k.modulo, k.modelo, k.config, 1), k.erro);
+        EXPECT_STREQ(engine_destruirConfig(k.modulo, k.modelo, k.config), k.erro);
+        EXPECT_EQ(engine_config_criarPonto(k.modulo, k.modelo, k.config, 0, -1), 0u);
+        EXPECT_EQ(engine_config_aplicar(k.modulo, k.modelo, k.config, 1, 0), 0u);
+    }
+    EXPECT_EQ(engine_criarConfig(0, 1), 0u);
+    EXPECT_EQ(engine_criarConfig(T::MODULO, 9), 0u);
+    EXPECT_STREQ(engine_config_cancelar(0, 1, 1), "Modulo invalido");
+    EXPECT_STREQ(engine_config_cancelar(T::MODULO, 9, 1), "Modelo invalido");
+    EXPECT_STREQ(engine_config_configurar(0, 1, 0, 0), "Modulo invalido");
+    EXPECT_STREQ(engine_config_configurar(T::MODULO, 9, 0, 0), "Modelo invalido");
+    for (unsigned p : {0u, 3u, 99u}) {
+        EXPECT_STREQ(engine_config_mudarPropriedadeContinua(T::MODULO, T::MODELO, c, p, 1),
+                     "Propriedade invalida");
+        EXPECT_STREQ(engine_config_mudarPropriedadeDiscreta(T::MODULO, T::MODELO, c, p, 1),
+                     "Propriedade invalida");
+    }
+}
+
+TEST_F(Configuracoes, ZeroDurationCycleDoesNotHangTheFrame) {
+    unsigned c = criar();
+    discreta(c, T::PREGUICOSA, 1);
+    ponto(c, 0, -1);
+    aplicar(c);
+    avancar(16);
+    avancar(16);
+    EXPECT_FALSE(escritos().empty());
+    EXPECT_EQ(valor(), 1);
+}
+
+TEST_F(Configuracoes, LateChangesToTargetsSectionsAndPropertiesAreSafe) {
+    unsigned c = criar();
+    continua(c, T::PREGUICOSA, 5);
+    discreta(c, T::PREGUICOSA, 6); // replaces the continuous target for the same property
+    passar(c, 100);
+    aplicar(c);
+    avancar(1);
+    EXPECT_EQ(escritos(), (std::vector<long>{6}));
+    // After applying: a new section with a repeat count, and a property beyond the carries.
+    discreta(c, T::PREGUICOSA, 7);
+    ponto(c, 1, 1);
+    engine_registrarPropriedade(T::MODULO, T::MODELO, 5, T::pegar<5>, T::mudar<5>, 'N');
+    continua(c, 5, 1000);
+    passar(c, 100);
+    for (int i = 0; i < 6; i++)
+        avancar(50);
+    EXPECT_EQ(T::valores[(std::pair<unsigned, unsigned>{5, 1})], 1000);
+    EXPECT_EQ(escritos(), (std::vector<long>{6, 7, 1000}));
+}
+
+} // namespace
