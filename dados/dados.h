@@ -1,5 +1,9 @@
-// Data module: text helpers shared by the whole program, and the program's one random generator.
-// Later: variables attached to entities and referenceable random numbers.
+// Data module (number 6): named variables per owner (an entity handle, or 0 for globals) with numbered
+// sub-values at any depth, random numbers usable in expressions, the text helpers shared by the whole
+// program, and the program's one pseudo-random generator.
+//
+// A variable's top-level value is engine property (6, 1, 1) at the variable's position, so it can be
+// referenced, bound and configured; random numbers are the volatile property (6, 2, 1).
 #pragma once
 
 // --- Text helpers. Every text returned is a new heap string (malloc) owned by the caller. ---
@@ -22,3 +26,39 @@ char* dados_texto_parte(const char* texto, long inicio, long fim);
 
 void dados_gerador_semear(unsigned semente);
 int dados_gerador_sortear();
+
+// --- Module ---
+
+const char* dados_iniciar(char log);
+// Advances the module clock and variable configurations, and draws new random numbers; nothing for passo <=
+// 0.
+int dados_atualizar(int passo);
+int dados_finalizar();
+
+// --- Variables. The trailing arguments are n child numbers (unsigned), outermost first. ---
+
+// Sets the variable (n = 0, through the engine) or the sub-value, creating what is missing.
+const char* dados_mudarVariavel(unsigned dono, const char* nome, long valor, unsigned n, ...);
+// The value, or 0 when the variable or a sub-value is missing.
+long dados_pegarVariavel(unsigned dono, const char* nome, unsigned n, ...);
+// The variable's engine position, creating it with value 0 if missing.
+unsigned dados_variavel_pegarPosicao(unsigned dono, const char* nome);
+// The highest child number in use under the variable or sub-value; 0 when missing.
+unsigned dados_variavel_pegarTamanho(unsigned dono, const char* nome, unsigned n, ...);
+// Removes the variable (n = 0) or one sub-value with everything below it.
+unsigned dados_destruirVariavel(unsigned dono, const char* nome, unsigned n, ...);
+
+// --- Configurations of variables (timed scripts of their values) ---
+
+unsigned dados_configurarVariavel();
+const char* dados_config_mudarValor(unsigned config, long valor);
+const char* dados_config_passarTempo(unsigned config, long tempo);
+unsigned dados_config_criarPonto(unsigned config, unsigned destino, long acao);
+unsigned dados_aplicarConfigVariavel(unsigned config, unsigned dono, const char* nome);
+const char* dados_cancelarConfigVariavel(unsigned aplicada);
+
+// --- Random numbers between minimo and maximo, inclusive; one value per frame when referenced ---
+
+unsigned dados_criarNumeroAleatorio(long minimo, long maximo);
+long dados_numeroAleatorio_pegarValor(unsigned numero);
+const char* dados_destruirNumeroAleatorio(unsigned numero);

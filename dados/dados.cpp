@@ -1,0 +1,93 @@
+// Data module: start, frame update and the configuration wrappers for variables.
+// Depends on the engine core (registry, vectors, configurations).
+#include "dados/dados.h"
+#include "dados/dados_interno.h"
+#include "engine/engine.h"
+
+_dados_estado DADOS = {};
+
+// Log texts are Windows-1252 bytes.
+void DADOS_logar(const char* texto, long valor) {
+    engine_logar(DADOS.log, "DADOS - %s", texto, valor);
+}
+
+const char* dados_iniciar(char log) {
+    DADOS.log = log;
+    DADOS_logar("Iniciando m\xF3"
+                "dulo de dados",
+                -1);
+    const char* erro = engine_registrarModulo(ENGINE_MODULO_DADOS);
+    if (erro) {
+        DADOS_logar("Falha ao iniciar m\xF3"
+                    "dulo de dados",
+                    -1);
+        DADOS_logar(erro, -1);
+        return erro;
+    }
+    DADOS.tempo = 0;
+    DADOS.valores = engine_criarVetorPersistente(ENGINE_MODULO_DADOS);
+    DADOS.donos = engine_criarVetorPonteiro(ENGINE_MODULO_DADOS);
+    DADOS.aleatorios = engine_criarVetorPersistente(ENGINE_MODULO_DADOS);
+    engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL);
+    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, 1, DADOS_variavel_pegarValor,
+                                DADOS_variavel_mudarValor, 'N');
+    engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO);
+    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, 1,
+                                DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor, 'N');
+    DADOS_logar("M\xF3"
+                "dulo de dados iniciado com sucesso",
+                -1);
+    return nullptr;
+}
+
+int dados_atualizar(int passo) {
+    if (passo <= 0) return 0;
+    DADOS.tempo += static_cast<unsigned long>(passo);
+    // Referenced random numbers draw again; unreferenced ones are not managed and are skipped.
+    unsigned quantidade = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_DADOS, DADOS.aleatorios);
+    for (unsigned h = 1; h <= quantidade; h++)
+        if (engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_DADOS, DADOS.aleatorios, h))
+            engine_propriedade_invalidar(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, 1, h);
+    engine_config_configurar(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, DADOS.tempo, passo);
+    return 0;
+}
+
+int dados_finalizar() {
+    return 0;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Configurations of variables
+// ---------------------------------------------------------------------------------------------------
+
+unsigned dados_configurarVariavel() {
+    DADOS_logar("Configurando variavel", -1);
+    return engine_criarConfig(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL);
+}
+
+const char* dados_config_mudarValor(unsigned config, long valor) {
+    return engine_config_mudarPropriedadeContinua(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, config, 1,
+                                                  valor);
+}
+
+const char* dados_config_passarTempo(unsigned config, long tempo) {
+    DADOS_logar("Passando", tempo);
+    DADOS_logar("...na configura\xE7\xE3o", config);
+    return engine_config_passarTempo(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, config, tempo);
+}
+
+unsigned dados_config_criarPonto(unsigned config, unsigned destino, long acao) {
+    DADOS_logar("Criando ponto para a configura\xE7\xE3o de variavel", config);
+    return engine_config_criarPonto(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, config, destino, acao);
+}
+
+// A variable that does not exist yet is not created here.
+unsigned dados_aplicarConfigVariavel(unsigned config, unsigned dono, const char* nome) {
+    unsigned posicao = DADOS_variavel_buscarPosicao(dono, nome);
+    if (!posicao) return 0;
+    return engine_config_aplicar(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, config, posicao, DADOS.tempo);
+}
+
+const char* dados_cancelarConfigVariavel(unsigned aplicada) {
+    return engine_config_cancelar(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, aplicada);
+}

@@ -1,0 +1,160 @@
+#include "dados/dados.h"
+#include "engine/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+namespace {
+
+class Dados : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine_iniciar(true);
+        ASSERT_EQ(dados_iniciar('N'), nullptr);
+    }
+};
+
+using Variaveis = Dados;
+
+TEST_F(Variaveis, NeverSetReadsZeroAndAskingForThePositionCreatesIt) {
+    EXPECT_EQ(dados_pegarVariavel(0, "nada", 0), 0);
+    EXPECT_EQ(dados_pegarVariavel(0, "nada", 2, 1u, 1u), 0);
+    EXPECT_EQ(dados_variavel_pegarTamanho(0, "nada", 0), 0u);
+    unsigned posicao = dados_variavel_pegarPosicao(0, "nada");
+    EXPECT_NE(posicao, 0u);
+    EXPECT_EQ(dados_variavel_pegarPosicao(0, "NADA"), posicao);
+    EXPECT_EQ(dados_pegarVariavel(0, "nada", 0), 0);
+}
+
+TEST_F(Variaveis, NamesAreCaseInsensitivePerOwner) {
+    dados_mudarVariavel(0, "direcao", 1, 0);
+    dados_mudarVariavel(2, "Direcao", -1, 0);
+    EXPECT_EQ(dados_pegarVariavel(0, "DIRECAO", 0), 1);
+    EXPECT_EQ(dados_pegarVariavel(2, "direcao", 0), -1);
+    EXPECT_EQ(dados_pegarVariavel(3, "direcao", 0), 0);
+    EXPECT_NE(dados_variavel_pegarPosicao(0, "direcao"), dados_variavel_pegarPosicao(2, "direcao"));
+}
+
+TEST_F(Variaveis, SubValuesNestAndReportTheirSizes) {
+    EXPECT_EQ(dados_mudarVariavel(0, "tiles", 77, 2, 2u, 5u), nullptr);
+    EXPECT_EQ(dados_pegarVariavel(0, "tiles", 0), 0);
+    EXPECT_EQ(dados_variavel_pegarTamanho(0, "tiles", 0), 2u);
+    EXPECT_EQ(dados_variavel_pegarTamanho(0, "tiles", 1, 2u), 5u);
+    EXPECT_EQ(dados_pegarVariavel(0, "tiles", 2, 2u, 5u), 77);
+    EXPECT_EQ(dados_pegarVariavel(0, "tiles", 2, 2u, 4u), 0);
+    EXPECT_EQ(dados_pegarVariavel(0, "tiles", 1, 1u), 0);
+    dados_mudarVariavel(0, "tiles", 5, 1, 7u);
+    dados_mudarVariavel(0, "tiles", 6, 1, 7u);
+    EXPECT_EQ(dados_pegarVariavel(0, "tiles", 1, 7u), 6);
+    EXPECT_EQ(dados_variavel_pegarTamanho(0, "tiles", 0), 7u);
+    // A value may carry a pointer: 64 bits survive.
+    long grande = 0x123456789ABCL;
+    dados_mudarVariavel(0, "texto", grande, 0);
+    EXPECT_EQ(dados_pegarVariavel(0, "texto", 0), grande);
+    EXPECT_STREQ(dados_mudarVariavel(0, "tiles", 1, 1, 0u), "Posicao invalida");
+}
+
+TEST_F(Variaveis, BoundVariableReadsItsResourceWhileSubValuesKeepWhatWasStored) {
+    dados_mudarVariavel(0, "a", 3, 1, 1u);
+    unsigned posicao = dados_variavel_pegarPosicao(0, "a");
+    unsigned dez = engine_criarOperacao(10, ENGINE_OPERACAO_CONSTANTE, 0);
+    ASSERT_EQ(engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, 1, 1, posicao, dez), nullptr);
+    EXPECT_EQ(dados_pegarVariavel(0, "a", 0), 10);
+    EXPECT_EQ(dados_pegarVariavel(0, "a", 1, 1u), 3);
+}
+
+TEST_F(Variaveis, RemovingFreesTheNameThePositionAndSubValues) {
+    dados_mudarVariavel(0, "x", 4, 0);
+    dados_mudarVariavel(0, "x", 1, 2, 1u, 1u);
+    dados_mudarVariavel(0, "x", 2, 1, 3u);
+    unsigned posicao = dados_variavel_pegarPosicao(0, "x");
+    engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, 1, 1, posicao,
+                                    engine_criarOperacao(9, ENGINE_OPERACAO_CONSTANTE, 0));
+    dados_destruirVariavel(0, "x", 1, 3u);
+    EXPECT_EQ(dados_pegarVariavel(0, "x", 1, 3u), 0);
+    EXPECT_EQ(dados_pegarVariavel(0, "x", 2, 1u, 1u), 1);
+    dados_destruirVariavel(0, "x", 1, 1u);
+    EXPECT_EQ(dados_variavel_pegarTamanho(0, "x", 0), 0u);
+    EXPECT_EQ(dados_destruirVariavel(0, "x", 0), 0u);
+    EXPECT_EQ(dados_pegarVariavel(0, "x", 0), 0);
+    // The next variable takes the position over, without the old binding.
+    EXPECT_EQ(dados_variavel_pegarPosicao(0, "y"), posicao);
+    dados_mudarVariavel(0, "y", 5, 0);
+    EXPECT_EQ(dados_pegarVariavel(0, "y", 0), 5);
+    EXPECT_EQ(dados_destruirVariavel(0, "inexistente", 0), 0u);
+}
+
+TEST_F(Variaveis, ConfigurationMovesAVariableAndAZeroFrameChangesNothing) {
+    dados_mudarVariavel(7, "brilho", 0, 0);
+    unsigned config = dados_configurarVariavel();
+    dados_config_passarTempo(config, 100);
+    dados_config_mudarValor(config, 1000);
+    EXPECT_EQ(dados_config_criarPonto(config, 0, -3), 2u);
+    EXPECT_EQ(dados_aplicarConfigVariavel(config, 7, "nenhuma"), 0u);
+    unsigned aplicada = dados_aplicarConfigVariavel(config, 7, "brilho");
+    ASSERT_NE(aplicada, 0u);
+    dados_atualizar(0);
+    EXPECT_EQ(dados_pegarVariavel(7, "brilho", 0), 0);
+    dados_atualizar(50);
+    EXPECT_NEAR(dados_pegarVariavel(7, "brilho", 0), 500, 10);
+    dados_atualizar(50);
+    EXPECT_EQ(dados_pegarVariavel(7, "brilho", 0), 1000);
+    EXPECT_EQ(dados_cancelarConfigVariavel(aplicada), nullptr);
+    EXPECT_STREQ(dados_cancelarConfigVariavel(aplicada), "Configuracao aplicada invalida");
+}
+
+using Aleatorios = Dados;
+
+TEST_F(Aleatorios, StayWithinTheirLimits) {
+    dados_gerador_semear(7);
+    struct Caso {
+        long minimo, maximo;
+    } casos[] = {{5, 5}, {0, 1}, {-10, 10}, {0, 32767}, {0, 100000}, {-3000000000L, 3000000000L}};
+    for (const Caso& c : casos) {
+        unsigned h = dados_criarNumeroAleatorio(c.minimo, c.maximo);
+        ASSERT_NE(h, 0u);
+        long menor = c.maximo, maior = c.minimo;
+        for (int i = 0; i < 2000; i++) {
+            long v = dados_numeroAleatorio_pegarValor(h);
+            ASSERT_GE(v, c.minimo);
+            ASSERT_LE(v, c.maximo);
+            menor = std::min(menor, v);
+            maior = std::max(maior, v);
+        }
+        if (c.maximo - c.minimo > 32767) // the chained draws reach beyond one 15-bit draw
+            EXPECT_GT(maior - menor, 32767) << c.minimo << ".." << c.maximo;
+    }
+}
+
+TEST_F(Aleatorios, InvalidLimitsAndHandlesAreRefusedWithTheirLogLines) {
+    engine_iniciar(true);
+    dados_iniciar('S');
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dados_criarNumeroAleatorio(5, 4), 0u);
+    EXPECT_EQ(dados_numeroAleatorio_pegarValor(9), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "DADOS - Limites inv\xE1lidos na cria\xE7\xE3o de n\xFAmero aleat\xF3rio\n"
+              "DADOS - N\xFAmero aleat\xF3rio inv\xE1lido ao pegar valor\n");
+    EXPECT_STREQ(dados_destruirNumeroAleatorio(9), "Posicao invalida");
+}
+
+TEST_F(Aleatorios, ReferencedNumberKeepsOneValuePerFrame) {
+    unsigned h = dados_criarNumeroAleatorio(0, 1000000);
+    unsigned referencia = engine_criarReferencia(ENGINE_MODULO_DADOS, 2, 1, h);
+    ASSERT_NE(referencia, 0u);
+    unsigned posicao = dados_variavel_pegarPosicao(0, "sorteio");
+    engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, 1, 1, posicao, referencia);
+    std::set<long> vistos;
+    for (int quadro = 0; quadro < 20; quadro++) {
+        long v = dados_pegarVariavel(0, "sorteio", 0);
+        EXPECT_EQ(dados_pegarVariavel(0, "sorteio", 0), v);
+        vistos.insert(v);
+        dados_atualizar(quadro % 2 ? 16 : 0); // a zero frame draws nothing
+    }
+    EXPECT_GE(vistos.size(), 8u);
+    EXPECT_LE(vistos.size(), 11u);
+}
+
+} // namespace
