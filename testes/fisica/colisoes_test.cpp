@@ -22,7 +22,7 @@ TEST_F(Colisoes, BoxLandingOnFloorStartsOnceAndEndsAfterFortyMilliseconds) {
     fisica_tratarColisoes(gravador, 3, "a");
     atualizar(17, 60);
     ASSERT_EQ(eventos.size(), 1u);
-    const Evento& e = eventos[0];
+    const Evento e = eventos[0];
     EXPECT_EQ(e.iniciando, 'S');
     EXPECT_EQ(e.terminando, 'N');
     EXPECT_EQ(e.corpo1, 3u);
