@@ -4,6 +4,8 @@
 
 #include "dados/dados.h"
 #include "engine/engine.h"
+#include "entidades/entidades.h"
+#include "fisica/fisica.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstring>
@@ -32,9 +34,16 @@ int principal_executar(int argc, char** argv) {
     dados_gerador_sortear();
 
     engine_iniciar(true);
+    fisica_iniciar(opcoes.log, 1000);
+    entidades_iniciar(opcoes.log);
 
     while (janela.isOpen()) {
+        int d = 0; // the frame's elapsed milliseconds
+        fisica_atualizar(d);
     }
+    entidades_finalizar();
+
+    fisica_finalizar();
 
     (void)opcoes;
     return 0;

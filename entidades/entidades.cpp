@@ -1,0 +1,125 @@
+// Entities module: models with named functions and the entities made from them.
+//
+// Depends on the engine core (persistent vectors, name indexes), the physics module (every entity has a
+// body) and the game content (registered at start).
+#include "entidades/entidades.h"
+
+#include "conteudo/conteudo.h"
+#include "dados/dados.h"
+#include "engine/engine.h"
+#include "fisica/fisica.h"
+
+#include <cstdlib>
+
+namespace {
+
+struct _entidades_modelo {
+    _entidades_funcao inicio; // may be null
+    unsigned funcoes;         // pointer vector used as a name index: lower-cased name -> function
+};
+
+struct _entidades_entidade {
+    unsigned modelo;
+};
+
+struct {
+    char log;
+    unsigned modelos;   // persistent vector of _entidades_modelo; handle = position
+    unsigned entidades; // persistent vector of _entidades_entidade; handle = position + 1
+} ENTIDADES;
+
+void ENTIDADES_logar(const char* texto, long valor) {
+    engine_logar(ENTIDADES.log, "ENTIDADES - %s", texto, valor);
+}
+
+_entidades_modelo* ENTIDADES_modelo(unsigned modelo) {
+    return (_entidades_modelo*)engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_ENTIDADES,
+                                                                     ENTIDADES.modelos, modelo);
+}
+
+_entidades_entidade* ENTIDADES_entidade(unsigned entidade) {
+    if (entidade < 2) return nullptr;
+    return (_entidades_entidade*)engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_ENTIDADES,
+                                                                       ENTIDADES.entidades, entidade - 1);
+}
+
+} // namespace
+
+const char* entidades_iniciar(char log) {
+    ENTIDADES.log = log;
+    ENTIDADES_logar("Iniciando m\xF3"
+                    "dulo de entidades",
+                    -1);
+    if (const char* erro = engine_registrarModulo(ENGINE_MODULO_ENTIDADES)) {
+        char prefixo[] = "N\xE3o foi possivel registrar o modulo de entidades: ";
+        return dados_texto_concatenar(prefixo, erro);
+    }
+    ENTIDADES.modelos = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
+    ENTIDADES.entidades = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
+    if (const char* erro = conteudo_registrar_entidades()) ENTIDADES_logar(erro, -1);
+    ENTIDADES_logar("M\xF3"
+                    "dulo de entidades iniciado com sucesso",
+                    -1);
+    return nullptr;
+}
+
+unsigned entidades_criarModelo(_entidades_funcao inicio) {
+    _entidades_modelo* m = (_entidades_modelo*)malloc(sizeof(_entidades_modelo));
+    m->inicio = inicio;
+    m->funcoes = engine_criarVetorPonteiro(ENGINE_MODULO_ENTIDADES);
+    unsigned modelo =
+        engine_vetorPersistente_adicionarPonteiro(ENGINE_MODULO_ENTIDADES, ENTIDADES.modelos, m);
+    if (!modelo) {
+        engine_destruirVetorPonteiro(ENGINE_MODULO_ENTIDADES, m->funcoes);
+        free(m);
+    }
+    return modelo;
+}
+
+const char* entidades_modelo_criarFuncao(unsigned modelo, const char* nome, _entidades_funcao funcao) {
+    _entidades_modelo* m = ENTIDADES_modelo(modelo);
+    if (!m) return "Modelo invalido";
+    engine_vetorPonteiro_indice_adicionarPonteiro(ENGINE_MODULO_ENTIDADES, m->funcoes, nome, (void*)funcao);
+    return nullptr;
+}
+
+unsigned entidades_criarEntidade(unsigned modelo, long x, long y) {
+    _entidades_modelo* m = ENTIDADES_modelo(modelo);
+    if (!m) return 0;
+    _entidades_entidade* e = (_entidades_entidade*)malloc(sizeof(_entidades_entidade));
+    e->modelo = modelo;
+    unsigned posicao =
+        engine_vetorPersistente_adicionarPonteiro(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades, e);
+    if (!posicao) {
+        free(e);
+        return 0;
+    }
+    unsigned entidade = posicao + 1;
+    fisica_criarCorpo(entidade, x, y);
+    if (m->inicio) m->inicio(entidade);
+    return entidade;
+}
+
+const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome) {
+    _entidades_entidade* e = ENTIDADES_entidade(entidade);
+    if (!e) return "Entidade invalida";
+    _entidades_modelo* m = ENTIDADES_modelo(e->modelo);
+    if (!m) return "Modelo invalido";
+    if (!nome) return "Funcao invalida";
+    _entidades_funcao f = (_entidades_funcao)engine_vetorPonteiro_indice_pegarPonteiro(
+        ENGINE_MODULO_ENTIDADES, m->funcoes, nome);
+    if (!f) return "Funcao invalida";
+    f(entidade);
+    return nullptr;
+}
+
+unsigned entidades_destruirEntidade(unsigned entidade) {
+    fisica_destruirCorpo(entidade);
+    if (entidade >= 2)
+        engine_vetorPersistente_removerPosicao(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades, entidade - 1);
+    return 0;
+}
+
+unsigned entidades_finalizar() {
+    return 0;
+}

@@ -1,0 +1,22 @@
+// Entities module (module 7): the game's object model. A model has a start function and named
+// functions (its behaviour); an entity is one object of a model, with a physics body numbered with the
+// entity's handle. Timed events, collisions and input reach the game only by calling an entity's
+// function by name.
+#pragma once
+
+typedef void (*_entidades_funcao)(unsigned entidade);
+
+// Registers module 7 and runs the game content's registration. Null, or the engine's refusal.
+const char* entidades_iniciar(char log);
+// A new model; inicio (may be null) is called for every entity created from it. Returns its handle.
+unsigned entidades_criarModelo(_entidades_funcao inicio);
+// Adds or replaces a function; names match in any letter case.
+const char* entidades_modelo_criarFuncao(unsigned modelo, const char* nome, _entidades_funcao funcao);
+// Creates the entity with its body at (x, y), tenths of a pixel, then runs the model's start function.
+// Handles start at 2 (body 1 is the mouse pointer's); 0 when the model does not exist.
+unsigned entidades_criarEntidade(unsigned modelo, long x, long y);
+// Null, "Entidade invalida", "Modelo invalido" or "Funcao invalida"; nothing is called on failure.
+const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome);
+// Destroys the body and frees the handle for a later entity. Returns 0.
+unsigned entidades_destruirEntidade(unsigned entidade);
+unsigned entidades_finalizar();

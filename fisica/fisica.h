@@ -1,0 +1,87 @@
+// Physics module (module 2): one Bullet world held to the plane of the screen. Every entity has a body
+// numbered with its handle; figures (rectangles, circles, lines, convex polygons) are attached to bodies;
+// touching figures make collisions whose start, turn and end call entity functions by name.
+//
+// Units at this interface: lengths in tenths of a pixel, rotations in tenths of a degree, scales and
+// masses in thousandths, times in milliseconds. Inside the world one unit is one pixel, Y grows downward.
+//
+// Engine properties: model 1 is the body (position = entity handle), model 2 the figure (position =
+// figure handle); fisica_interno.h lists their numbers.
+#pragma once
+
+struct _fisica_corpo;
+
+// --- Module lifecycle ---
+
+// Builds the world and registers module 2; taxa is accepted and not used. 1, or 0 when refused.
+int fisica_iniciar(char logar, int taxa);
+// Advances the module by passo milliseconds: configurations, held forces, the world step, the refresh
+// of body properties and at most one ending collision. Returns 1.
+int fisica_atualizar(int passo);
+int fisica_finalizar();
+
+// --- Bodies ---
+
+// Creates the (kinematic) body of entidade at (x, y); returns entidade, or 0.
+unsigned fisica_criarCorpo(unsigned entidade, long x, long y);
+const char* fisica_destruirCorpo(unsigned entidade);
+char fisica_existeCorpo(unsigned entidade);
+_fisica_corpo* fisica_corpo(unsigned entidade);
+
+unsigned fisica_configurarCorpo();
+unsigned fisica_config_criarPonto(unsigned config, unsigned destino, long acao);
+const char* fisica_config_passarTempo(unsigned config, long tempo);
+// Starts the configuration on the body from the module's clock; 0 when there is no body.
+unsigned fisica_aplicarConfiguracao(unsigned config, unsigned entidade);
+const char* fisica_cancelarConfiguracao(unsigned aplicada);
+
+// --- Figures ---
+
+unsigned fisica_criarRetangulo(int largura, int altura);
+// 0 for radius 0 as for any other failure.
+unsigned fisica_criarCirculo(unsigned raio);
+unsigned fisica_criarLinha(int x1, int y1, int x2, int y2);
+unsigned fisica_criarPoligono();
+const char* fisica_poligono_adicionarPonto(unsigned figura, long x, long y);
+// (x, y) is the top-left corner of the figure's box in the body's frame (polygons: its origin).
+const char* fisica_anexarFigura(unsigned entidade, unsigned figura, int x, int y);
+const char* fisica_removerFiguraAnexada(unsigned entidade, unsigned figura);
+// Detaches the figure from every body still carrying it, then releases it.
+const char* fisica_destruirFigura(unsigned figura);
+
+unsigned fisica_configurarFigura();
+unsigned fisica_configFigura_criarPonto(unsigned config, unsigned destino, long acao);
+const char* fisica_configFigura_passarTempo(unsigned config, long tempo);
+unsigned fisica_aplicarConfigFigura(unsigned config, unsigned figura);
+const char* fisica_cancelarConfigFigura(unsigned aplicada);
+
+// --- Collisions ---
+
+// Subscribes the entity's function (by name, copied) to the collisions of body corpo.
+const char* fisica_tratarColisoes(unsigned entidade, unsigned corpo, const char* funcao);
+// Removes the entity's most recent subscription on body corpo.
+const char* fisica_pararDeTratarColisoes(unsigned entidade, unsigned corpo);
+
+// Inside a handler: the collision of the event, and whether it is starting or ending ('S'/'N').
+unsigned fisica_colisaoDoEvento();
+char fisica_iniciandoColisao();
+char fisica_terminandoColisao();
+
+unsigned fisica_colisao_pegarPrimeiroCorpo(unsigned colisao);
+unsigned fisica_colisao_pegarSegundoCorpo(unsigned colisao);
+unsigned fisica_colisao_pegarOutroCorpo(unsigned colisao, unsigned corpo);
+unsigned fisica_colisao_pegarFigura(unsigned colisao, unsigned corpo);
+// The last contact point on that body, in its own frame, thousandths of a pixel.
+long fisica_colisao_pegarX(unsigned colisao, unsigned corpo);
+long fisica_colisao_pegarY(unsigned colisao, unsigned corpo);
+// Direction from corpo toward the other body, tenths of a degree, 0 to 3599.
+long fisica_colisao_pegarAngulo(unsigned colisao, unsigned corpo);
+long fisica_colisao_pegarImpactoX(unsigned colisao, unsigned corpo);
+long fisica_colisao_pegarImpactoY(unsigned colisao, unsigned corpo);
+char fisica_colisao_pegarCancelada(unsigned colisao);
+// 'S' lets the two figures pass through each other for as long as the collision lasts.
+const char* fisica_colisao_mudarCancelada(unsigned colisao, char cancelada);
+// figura 0 matches any figure of corpo; corpo 0 matches the figure on either body.
+char fisica_colisao_comFigura(unsigned colisao, unsigned corpo, unsigned figura);
+// 'S' when the collision is between the two bodies, in either order.
+char fisica_colisao_entreCorpos(unsigned colisao, unsigned corpoA, unsigned corpoB);

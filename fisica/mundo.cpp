@@ -1,0 +1,172 @@
+// Physics module: the world, its start, per-frame update and shut-down.
+//
+// The world is Bullet's discrete dynamics world with the 2D convex algorithm for every pair of figures
+// (each figure enters a body as a btConvex2dShape), gravity 980 px/s² downward, fixed 1/60 s steps.
+// Depends on the engine core (registry, vectors, configurations) and, through collision handlers, on
+// the entities module.
+#include "fisica/fisica_interno.h"
+
+#include "engine/engine.h"
+
+_fisica_estado FISICA;
+
+void FISICA_logar(const char* texto, long valor) {
+    engine_logar(FISICA.logar, "F\xCDSICA - %s", texto, valor);
+}
+
+void FISICA_depois(std::function<void()> f) {
+    if (FISICA.noPasso)
+        FISICA.adiadas.push_back(std::move(f));
+    else
+        f();
+}
+
+void FISICA_executarAdiadas() {
+    bool noPasso = FISICA.noPasso;
+    FISICA.noPasso = false;
+    // A queued change may queue nothing further (noPasso is off), but it may append by other routes,
+    // so walk by index.
+    for (size_t i = 0; i < FISICA.adiadas.size(); i++) {
+        std::function<void()> f = std::move(FISICA.adiadas[i]);
+        f();
+    }
+    FISICA.adiadas.clear();
+    FISICA.noPasso = noPasso;
+}
+
+namespace {
+
+void FISICA_aoFimDoPassoInterno(btDynamicsWorld*, btScalar) {
+    FISICA_executarAdiadas();
+}
+
+} // namespace
+
+int fisica_iniciar(char logar, int taxa) {
+    (void)taxa;
+    FISICA.logar = logar;
+    FISICA_logar("Iniciando m\xF3"
+                 "dulo de f\xEDsica",
+                 -1);
+    if (const char* erro = engine_registrarModulo(ENGINE_MODULO_FISICA)) {
+        FISICA_logar("Falha ao iniciar m\xF3"
+                     "dulo de f\xEDsica",
+                     -1);
+        FISICA_logar(erro, -1);
+        return 0;
+    }
+    FISICA.colisaoAtual = 0;
+
+    FISICA.broadphase = new btDbvtBroadphase();
+    FISICA.configuracao = new btDefaultCollisionConfiguration();
+    FISICA.despachante = new btCollisionDispatcher(FISICA.configuracao);
+    FISICA.simplex = new btVoronoiSimplexSolver();
+    FISICA.penetracao = new btMinkowskiPenetrationDepthSolver();
+    FISICA.algoritmo2d = new btConvex2dConvex2dAlgorithm::CreateFunc(FISICA.simplex, FISICA.penetracao);
+    FISICA.despachante->registerCollisionCreateFunc(CONVEX_2D_SHAPE_PROXYTYPE, CONVEX_2D_SHAPE_PROXYTYPE,
+                                                    FISICA.algoritmo2d);
+    FISICA.despachante->registerCollisionCreateFunc(BOX_2D_SHAPE_PROXYTYPE, CONVEX_2D_SHAPE_PROXYTYPE,
+                                                    FISICA.algoritmo2d);
+    FISICA.despachante->registerCollisionCreateFunc(CONVEX_2D_SHAPE_PROXYTYPE, BOX_2D_SHAPE_PROXYTYPE,
+                                                    FISICA.algoritmo2d);
+    // The contact callback, and the pass that asks it before a point is stored.
+    FISICA_instalarContatos();
+    FISICA.solucionador = new btSequentialImpulseConstraintSolver();
+    FISICA.mundo = new btDiscreteDynamicsWorld(FISICA.despachante, FISICA.broadphase, FISICA.solucionador,
+                                               FISICA.configuracao);
+    FISICA.mundo->setGravity(btVector3(0, 980, 0));
+    FISICA.mundo->setInternalTickCallback(FISICA_aoFimDoPassoInterno);
+
+    FISICA.tempoAtual = 0;
+    FISICA.iniciando = 'N';
+    FISICA.terminando = 'N';
+    FISICA.noPasso = false;
+    FISICA.adiadas.clear();
+    FISICA.corpos = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
+    FISICA.figuras = engine_criarVetorPersistente(ENGINE_MODULO_FISICA);
+    FISICA.colisoes = engine_criarVetorPersistente(ENGINE_MODULO_FISICA);
+    FISICA.indiceColisoes = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
+
+    engine_registrarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO);
+    FISICA_registrarPropriedadesCorpo();
+    engine_registrarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA);
+    FISICA_registrarPropriedadesFigura();
+
+    FISICA_logar("M\xF3"
+                 "dulo de f\xEDsica iniciado com sucesso",
+                 -1);
+    return 1;
+}
+
+int fisica_atualizar(int passo) {
+    FISICA.tempoAtual += passo;
+    FISICA_logar("Atualizando m\xF3"
+                 "dulo de f\xEDsica com tempo atual",
+                 (long)FISICA.tempoAtual);
+    engine_config_configurar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA.tempoAtual, passo);
+    engine_config_configurar(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA.tempoAtual, passo);
+
+    unsigned tamanho = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.corpos);
+    for (unsigned e = 1; e <= tamanho; e++) {
+        _fisica_corpo* corpo = fisica_corpo(e);
+        if (!corpo) continue;
+        // Re-adding drops every cached contact, so each pair still touching is reported to the
+        // contact callback again in the coming step: that is what keeps live collisions alive.
+        FISICA.mundo->removeRigidBody(corpo->rigido);
+        FISICA.mundo->addRigidBody(corpo->rigido);
+        FISICA_logar("Ajustando corpo", e);
+        if (corpo->dinamico == 'S') {
+            // Through the engine, so that a resource bound to the force scales it.
+            long fx = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_FORCA_X,
+                                                    e, nullptr);
+            long fy = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_FORCA_Y,
+                                                    e, nullptr);
+            corpo = fisica_corpo(e); // a bound expression may have run arbitrary setters
+            if (!corpo) continue;
+            if (fx != 0 || fy != 0) corpo->rigido->applyCentralForce(btVector3(fx * 100.0f, fy * 100.0f, 0));
+            if (corpo->torcao != 0) corpo->rigido->applyTorque(btVector3(0, 0, (btScalar)corpo->torcao));
+        }
+        FISICA_logar("Corpo ajustado", e);
+    }
+
+    FISICA.noPasso = true;
+    FISICA.mundo->stepSimulation(passo * 0.001f, 10, 1.0f / 60.0f);
+    FISICA.noPasso = false;
+    FISICA_executarAdiadas();
+
+    tamanho = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.corpos);
+    static const unsigned movidas[] = {
+        FISICA_X, FISICA_Y, FISICA_ROTACAO, FISICA_VELOCIDADE_X, FISICA_VELOCIDADE_Y, FISICA_VELOCIDADE_ROT};
+    for (unsigned e = 1; e <= tamanho; e++) {
+        if (!fisica_corpo(e)) continue;
+        for (unsigned p : movidas)
+            engine_propriedade_invalidar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, p, e);
+    }
+
+    FISICA_terminarColisoes();
+    return 1;
+}
+
+int fisica_finalizar() {
+    delete FISICA.mundo;
+    delete FISICA.solucionador;
+    delete FISICA.despachante;
+    delete FISICA.configuracao;
+    delete FISICA.broadphase;
+    delete FISICA.simplex;
+    delete FISICA.penetracao;
+    delete FISICA.algoritmo2d;
+    FISICA.mundo = nullptr;
+    FISICA.solucionador = nullptr;
+    FISICA.despachante = nullptr;
+    FISICA.configuracao = nullptr;
+    FISICA.broadphase = nullptr;
+    FISICA.simplex = nullptr;
+    FISICA.penetracao = nullptr;
+    FISICA.algoritmo2d = nullptr;
+    FISICA.adiadas.clear();
+    FISICA_logar("M\xF3"
+                 "dulo de f\xEDsica finalizado",
+                 -1);
+    return 1;
+}

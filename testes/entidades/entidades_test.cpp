@@ -1,0 +1,89 @@
+#include "engine/engine.h"
+#include "entidades/entidades.h"
+#include "fisica/fisica.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> chamadas; // "<function>:<entity>" in call order
+
+class Entidades : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        chamadas.clear();
+        engine_iniciar(true);
+        fisica_iniciar('N', 1000);
+        ASSERT_EQ(entidades_iniciar('N'), nullptr);
+        modelo = entidades_criarModelo([](unsigned e) { chamadas.push_back("inicio:" + std::to_string(e)); });
+        entidades_modelo_criarFuncao(modelo, "Pular",
+                                     [](unsigned e) { chamadas.push_back("pular:" + std::to_string(e)); });
+    }
+    void TearDown() override { fisica_finalizar(); }
+    unsigned modelo = 0;
+};
+
+TEST_F(Entidades, FirstEntityIsTwoWithItsBodyAndStartFunction) {
+    unsigned e = entidades_criarEntidade(modelo, 100, 200);
+    EXPECT_EQ(e, 2u);
+    EXPECT_EQ(fisica_existeCorpo(2), 'S');
+    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 1, 2, nullptr), 100);
+    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 2, 2, nullptr), 200);
+    EXPECT_EQ(chamadas, std::vector<std::string>{"inicio:2"});
+    EXPECT_EQ(entidades_criarEntidade(modelo + 1, 0, 0), 0u) << "unknown model";
+}
+
+TEST_F(Entidades, FunctionsAreCalledByNameInAnyLetterCase) {
+    unsigned e = entidades_criarEntidade(modelo, 0, 0);
+    chamadas.clear();
+    for (const char* nome : {"pular", "PULAR", "Pular"})
+        EXPECT_EQ(entidades_entidade_chamarFuncao(e, nome), nullptr) << nome;
+    EXPECT_EQ(chamadas, (std::vector<std::string>{"pular:2", "pular:2", "pular:2"}));
+}
+
+TEST_F(Entidades, BadCallsGiveTheirTextsAndCallNothing) {
+    unsigned e = entidades_criarEntidade(modelo, 0, 0);
+    chamadas.clear();
+    struct Caso {
+        unsigned entidade;
+        const char* nome;
+        const char* erro;
+    } casos[] = {
+        {0, "pular", "Entidade invalida"},     {1, "pular", "Entidade invalida"},
+        {e + 1, "pular", "Entidade invalida"}, {e, "correr", "Funcao invalida"},
+        {e, "pula", "Funcao invalida"},
+    };
+    for (const Caso& c : casos)
+        EXPECT_STREQ(entidades_entidade_chamarFuncao(c.entidade, c.nome), c.erro)
+            << c.entidade << " " << c.nome;
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_STREQ(entidades_modelo_criarFuncao(modelo + 5, "x", nullptr), "Modelo invalido");
+}
+
+TEST_F(Entidades, ModelWithoutStartFunctionStillMakesEntityAndBody) {
+    unsigned vazio = entidades_criarModelo(nullptr);
+    unsigned e = entidades_criarEntidade(vazio, 5, 5);
+    EXPECT_EQ(e, 2u);
+    EXPECT_EQ(fisica_existeCorpo(e), 'S');
+}
+
+TEST_F(Entidades, DestroyedHandleIsReusedWithAFreshBody) {
+    unsigned a = entidades_criarEntidade(modelo, 0, 0);
+    unsigned b = entidades_criarEntidade(modelo, 0, 0);
+    unsigned c = entidades_criarEntidade(modelo, 0, 0);
+    ASSERT_EQ(b, 3u);
+    EXPECT_EQ(entidades_destruirEntidade(b), 0u);
+    EXPECT_EQ(fisica_existeCorpo(b), 'N');
+    EXPECT_STREQ(entidades_entidade_chamarFuncao(b, "pular"), "Entidade invalida");
+    EXPECT_EQ(entidades_criarEntidade(modelo, 70, 0), 3u);
+    EXPECT_EQ(fisica_existeCorpo(3), 'S');
+    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 1, 3, nullptr), 70);
+    EXPECT_EQ(entidades_entidade_chamarFuncao(3, "pular"), nullptr);
+    (void)a;
+    (void)c;
+}
+
+} // namespace
