@@ -45,7 +45,9 @@ TEST_F(Figuras, MaterialWritesAreRangeChecked) {
     };
     for (const Caso& c : casos) {
         EXPECT_STREQ(escreverFigura(c.propriedade, f, c.valor), c.erro) << c.propriedade << " " << c.valor;
-        if (!c.erro) EXPECT_EQ(lerFigura(c.propriedade, f), c.valor);
+        if (!c.erro) {
+            EXPECT_EQ(lerFigura(c.propriedade, f), c.valor);
+        }
     }
     for (unsigned p : {FISICA_DENSIDADE, FISICA_ATRITO, FISICA_AMORTECIMENTO}) {
         EXPECT_STREQ(escreverFigura(p, 9, 1), "Figura invalida");

@@ -87,7 +87,9 @@ class Fisica : public ::testing::Test {
         EXPECT_EQ(fisica_criarCorpo(corpo, x, y), corpo);
         unsigned figura = fisica_criarRetangulo(w, h);
         EXPECT_EQ(fisica_anexarFigura(corpo, figura, -w / 2, -h / 2), nullptr);
-        if (dinamico) EXPECT_EQ(escrever(FISICA_DINAMICO, corpo, 'S'), nullptr);
+        if (dinamico) {
+            EXPECT_EQ(escrever(FISICA_DINAMICO, corpo, 'S'), nullptr);
+        }
         return figura;
     }
 
