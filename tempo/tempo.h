@@ -1,0 +1,30 @@
+// Time module (number 8): paces the frame loop on a tick clock (milliseconds in the game), keeps the
+// current time, fires timed calls of entity functions, measures frames per second, and keeps
+// chronometers readable as engine property (8, 1, 1).
+#pragma once
+
+// Starts the module with `taxa` ticks per second. Returns 1, or 0 if the module could not register.
+int tempo_iniciar(char log, unsigned taxa);
+// Waits until at least one tick has passed since the last frame, then advances the clock by the whole
+// ticks measured (firing due events) and returns them.
+unsigned tempo_aguardar();
+// Advances the clock by `ticks` without waiting: frame statistics, current time, due events. This is
+// the second half of tempo_aguardar, used directly by fixed-step runs.
+unsigned tempo_avancar(unsigned ticks);
+unsigned tempo_tempoAtual();
+unsigned tempo_pegarFPS();
+unsigned tempo_pegarVelocidade();
+
+// Calls the entity's named function `atraso` ticks from now (at a later frame, never at once).
+unsigned tempo_criarEvento(unsigned entidade, const char* funcao, long atraso);
+const char* tempo_destruirEvento(unsigned evento);
+unsigned tempo_criarCronometro();
+const char* tempo_destruirCronometro(unsigned cronometro);
+
+// The wall clock and the wait primitive. Tests replace them to check the pacing without real sleeps.
+struct _tempo_relogio {
+    void (*ler)(long* segundos, long* microssegundos);
+    void (*esperarAte)(long segundos, long nanossegundos); // an absolute deadline on the same clock
+};
+// Null restores the system clock.
+void tempo_mudarRelogio(const _tempo_relogio* relogio);
