@@ -6,6 +6,7 @@
 #include "engine/engine.h"
 #include "entidades/entidades.h"
 #include "fisica/fisica.h"
+#include "tempo/tempo.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstring>
@@ -24,27 +25,38 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
     return opcoes;
 }
 
-int principal_executar(int argc, char** argv) {
-    // Owned here for the whole run and lent to the modules that draw and listen to it; opened later.
-    sf::RenderWindow janela;
-    _principal_opcoes opcoes = principal_lerOpcoes(argc, argv);
-
+bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
     // One generator for the whole program; the first draw after seeding is thrown away.
     dados_gerador_semear(static_cast<unsigned>(time(nullptr)));
     dados_gerador_sortear();
 
     engine_iniciar(true);
-    fisica_iniciar(opcoes.log, 1000);
-    entidades_iniciar(opcoes.log);
+    tempo_iniciar(opcoes->log, 1000); // millisecond ticks: every module's time is in milliseconds
+    fisica_iniciar(opcoes->log, 1000);
+    dados_iniciar(opcoes->log);
+    entidades_iniciar(opcoes->log);
+    (void)janela;
+    return true;
+}
 
-    while (janela.isOpen()) {
-        int d = 0; // the frame's elapsed milliseconds
-        fisica_atualizar(d);
-    }
-    entidades_finalizar();
+void principal_atualizar(int passo) {
+    dados_atualizar(passo);
+    fisica_atualizar(passo);
+}
 
+void principal_finalizar(bool jogou) {
+    if (jogou) entidades_finalizar();
+    dados_finalizar();
     fisica_finalizar();
+}
 
-    (void)opcoes;
+int principal_executar(int argc, char** argv) {
+    // Owned here for the whole run and lent to the modules that draw and listen to it.
+    sf::RenderWindow janela;
+    _principal_opcoes opcoes = principal_lerOpcoes(argc, argv);
+    bool jogo = principal_iniciar(&opcoes, &janela);
+    while (jogo && janela.isOpen())
+        principal_atualizar(static_cast<int>(tempo_aguardar()));
+    principal_finalizar(jogo);
     return 0;
 }

@@ -2,6 +2,10 @@
 // while the game window is open, and shuts the modules down.
 #pragma once
 
+namespace sf {
+class RenderWindow;
+}
+
 // The three command-line flags, each 'S' or 'N'.
 struct _principal_opcoes {
     char log;       // "-log": every module writes its trace to the standard error stream
@@ -11,5 +15,13 @@ struct _principal_opcoes {
 
 // Arguments are compared whole and case-sensitively; anything else is ignored, repeats are harmless.
 _principal_opcoes principal_lerOpcoes(int argc, char** argv);
+// Seeds the generator and starts every module in order, the game content and the window included.
+// Returns false when the resource archive could not be opened (its message is already printed):
+// then the game must not run, only the shut-down.
+bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela);
+// One frame after the clock has advanced by `passo` milliseconds: every module's update, in order.
+void principal_atualizar(int passo);
+// Shuts the modules down; `jogou` tells whether the game ran (its entities are finalised first).
+void principal_finalizar(bool jogou);
 // The whole run; the exit status is always 0.
 int principal_executar(int argc, char** argv);

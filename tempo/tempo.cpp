@@ -17,7 +17,7 @@ enum { TEMPO_MODELO_CRONOMETRO = 1 };
 
 struct _tempo_evento {
     unsigned entidade;
-    char* funcao;       // own copy of the caller's name
+    char* funcao;        // own copy of the caller's name
     unsigned vencimento; // ticks
     unsigned long lote;  // the advance during which it was made: it fires only in a later one
 };
@@ -27,20 +27,20 @@ struct _tempo_cronometro {
 };
 
 struct _tempo_estado {
-    char log;                  // 'S' to trace to the standard error stream
-    int32_t duracaoTick;       // microseconds per tick
-    unsigned janela;           // ticks in one measurement window (one second)
-    long ultimoSegundos;       // wall clock at the last measurement
+    char log;            // 'S' to trace to the standard error stream
+    int32_t duracaoTick; // microseconds per tick
+    unsigned janela;     // ticks in one measurement window (one second)
+    long ultimoSegundos; // wall clock at the last measurement
     long ultimoMicrossegundos;
-    int32_t carga;             // microseconds measured, not yet whole ticks
-    unsigned atual;            // current time, ticks since start
-    unsigned quadrosJanela;    // frames in the current window
-    unsigned ticksJanela;      // ticks in the current window
-    unsigned fps;              // frames in the last complete window
-    unsigned velocidade;       // ticks of the last complete window x 1000 / window length
-    unsigned long lote;        // advances made so far
-    unsigned eventos;          // persistent vector of _tempo_evento
-    unsigned cronometros;      // persistent vector of _tempo_cronometro
+    int32_t carga;          // microseconds measured, not yet whole ticks
+    unsigned atual;         // current time, ticks since start
+    unsigned quadrosJanela; // frames in the current window
+    unsigned ticksJanela;   // ticks in the current window
+    unsigned fps;           // frames in the last complete window
+    unsigned velocidade;    // ticks of the last complete window x 1000 / window length
+    unsigned long lote;     // advances made so far
+    unsigned eventos;       // persistent vector of _tempo_evento
+    unsigned cronometros;   // persistent vector of _tempo_cronometro
     _tempo_relogio relogio;
 };
 
@@ -63,7 +63,7 @@ static void TEMPO_esperarSistema(long segundos, long nanossegundos) {
     static std::mutex trava;
     static std::condition_variable condicao;
     auto prazo = std::chrono::system_clock::time_point(std::chrono::seconds(segundos) +
-                                                        std::chrono::nanoseconds(nanossegundos));
+                                                       std::chrono::nanoseconds(nanossegundos));
     std::unique_lock<std::mutex> bloqueio(trava);
     while (condicao.wait_until(bloqueio, prazo) != std::cv_status::timeout) {
     }
@@ -92,11 +92,14 @@ static int32_t TEMPO_medir() {
 // ---------------------------------------------------------------------------------------------------
 
 static long TEMPO_cronometro_pegarTempo(unsigned cronometro) {
-    auto* registro = static_cast<_tempo_cronometro*>(engine_vetorPersistente_pegarPonteiro(M, TEMPO.cronometros, cronometro));
+    auto* registro = static_cast<_tempo_cronometro*>(
+        engine_vetorPersistente_pegarPonteiro(M, TEMPO.cronometros, cronometro));
     return registro ? static_cast<long>(TEMPO.atual - registro->inicio) : 0;
 }
 
-static const char* TEMPO_cronometro_mudarTempo(unsigned, long) { return nullptr; }
+static const char* TEMPO_cronometro_mudarTempo(unsigned, long) {
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Module
@@ -143,14 +146,16 @@ unsigned tempo_aguardar() {
 static void TEMPO_dispararEventos() {
     unsigned quantidade = engine_vetorPersistente_pegarTamanho(M, TEMPO.eventos);
     for (unsigned h = quantidade; h >= 1; h--) {
-        auto* evento = static_cast<_tempo_evento*>(engine_vetorPersistente_pegarPonteiro(M, TEMPO.eventos, h));
+        auto* evento =
+            static_cast<_tempo_evento*>(engine_vetorPersistente_pegarPonteiro(M, TEMPO.eventos, h));
         if (!evento || evento->lote >= TEMPO.lote || evento->vencimento > TEMPO.atual) continue;
         char* funcao = evento->funcao;
         evento->funcao = nullptr;
         entidades_entidade_chamarFuncao(evento->entidade, funcao);
         free(funcao);
         // The call may have destroyed the event itself; remove it only if it is still this one.
-        auto* depois = static_cast<_tempo_evento*>(engine_vetorPersistente_pegarPonteiro(M, TEMPO.eventos, h));
+        auto* depois =
+            static_cast<_tempo_evento*>(engine_vetorPersistente_pegarPonteiro(M, TEMPO.eventos, h));
         if (depois == evento && !evento->funcao) engine_vetorPersistente_removerPosicao(M, TEMPO.eventos, h);
     }
 }
@@ -160,7 +165,8 @@ unsigned tempo_avancar(unsigned ticks) {
     TEMPO.ticksJanela += ticks;
     if (TEMPO.ticksJanela >= TEMPO.janela) {
         TEMPO.fps = TEMPO.quadrosJanela;
-        TEMPO.velocidade = static_cast<unsigned>(static_cast<unsigned long>(TEMPO.ticksJanela) * 1000 / TEMPO.janela);
+        TEMPO.velocidade =
+            static_cast<unsigned>(static_cast<unsigned long>(TEMPO.ticksJanela) * 1000 / TEMPO.janela);
         TEMPO.quadrosJanela = TEMPO.ticksJanela = 0;
     }
     TEMPO.atual += ticks;
@@ -169,9 +175,15 @@ unsigned tempo_avancar(unsigned ticks) {
     return ticks;
 }
 
-unsigned tempo_tempoAtual() { return TEMPO.atual; }
-unsigned tempo_pegarFPS() { return TEMPO.fps; }
-unsigned tempo_pegarVelocidade() { return TEMPO.velocidade; }
+unsigned tempo_tempoAtual() {
+    return TEMPO.atual;
+}
+unsigned tempo_pegarFPS() {
+    return TEMPO.fps;
+}
+unsigned tempo_pegarVelocidade() {
+    return TEMPO.velocidade;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Events and chronometers
@@ -184,7 +196,8 @@ unsigned tempo_criarEvento(unsigned entidade, const char* funcao, long atraso) {
     evento->funcao = funcao ? strdup(funcao) : strdup("");
     evento->vencimento = TEMPO.atual + static_cast<unsigned>(atraso);
     evento->lote = TEMPO.lote;
-    unsigned handle = evento->funcao ? engine_vetorPersistente_adicionarPonteiro(M, TEMPO.eventos, evento) : 0;
+    unsigned handle =
+        evento->funcao ? engine_vetorPersistente_adicionarPonteiro(M, TEMPO.eventos, evento) : 0;
     if (!handle) {
         free(evento->funcao);
         free(evento);
@@ -193,7 +206,8 @@ unsigned tempo_criarEvento(unsigned entidade, const char* funcao, long atraso) {
 }
 
 const char* tempo_destruirEvento(unsigned evento) {
-    auto* registro = static_cast<_tempo_evento*>(engine_vetorPersistente_pegarPonteiro(M, TEMPO.eventos, evento));
+    auto* registro =
+        static_cast<_tempo_evento*>(engine_vetorPersistente_pegarPonteiro(M, TEMPO.eventos, evento));
     char* funcao = registro ? registro->funcao : nullptr;
     const char* erro = engine_vetorPersistente_removerPosicao(M, TEMPO.eventos, evento);
     if (!erro) free(funcao);

@@ -27,8 +27,12 @@ void andar(long us) {
 }
 
 std::vector<std::string> chamadas;
-void registrarA(unsigned entidade) { chamadas.push_back("a" + std::to_string(entidade)); }
-void registrarB(unsigned entidade) { chamadas.push_back("b" + std::to_string(entidade)); }
+void registrarA(unsigned entidade) {
+    chamadas.push_back("a" + std::to_string(entidade));
+}
+void registrarB(unsigned entidade) {
+    chamadas.push_back("b" + std::to_string(entidade));
+}
 
 class Tempo : public ::testing::Test {
   protected:

@@ -1,0 +1,46 @@
+// Fixed-step harness: the game's own start-up, frame and shut-down, with the clock advanced by a
+// fixed step instead of waiting for it.
+#include "simulacao.h"
+
+#include "principal/principal.h"
+#include "tempo/tempo.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <algorithm>
+#include <memory>
+
+namespace {
+std::unique_ptr<sf::RenderWindow> janela;
+bool jogo = false;
+} // namespace
+
+bool simulacao_iniciar() {
+    janela = std::make_unique<sf::RenderWindow>();
+    _principal_opcoes opcoes = {'N', 'N', 'N'};
+    jogo = principal_iniciar(&opcoes, janela.get());
+    return jogo;
+}
+
+unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_simulacao_acao> acoes) {
+    if (passo == 0) passo = 1;
+    std::stable_sort(acoes.begin(), acoes.end(),
+                     [](const _simulacao_acao& a, const _simulacao_acao& b) { return a.tempo < b.tempo; });
+    size_t proxima = 0;
+    unsigned fim = tempo_tempoAtual() + duracao;
+    unsigned long quadros = 0;
+    while (tempo_tempoAtual() < fim) {
+        while (proxima < acoes.size() && acoes[proxima].tempo <= tempo_tempoAtual())
+            acoes[proxima++].fazer();
+        tempo_avancar(passo);
+        principal_atualizar(static_cast<int>(passo));
+        quadros++;
+    }
+    while (proxima < acoes.size() && acoes[proxima].tempo <= tempo_tempoAtual())
+        acoes[proxima++].fazer();
+    return quadros;
+}
+
+void simulacao_finalizar() {
+    principal_finalizar(jogo);
+    janela.reset();
+}

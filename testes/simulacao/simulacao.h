@@ -1,0 +1,20 @@
+// Fixed-step runs of the real game: the same modules, started in the same order with the real game
+// content, advanced frame by frame with a fixed step and no waiting on the wall clock. Scripted actions
+// run at given game times, before the frame that reaches them.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+struct _simulacao_acao {
+    unsigned tempo;              // game time in milliseconds at which it runs
+    std::function<void()> fazer; // e.g. press a key, read a variable, check a position
+};
+
+// Starts every module as the game does. Returns false when the game could not start.
+bool simulacao_iniciar();
+// Runs frames of `passo` milliseconds until the game time reaches `duracao` milliseconds from now,
+// running each action when its time comes. Returns the number of frames run.
+unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_simulacao_acao> acoes = {});
+// Shuts the modules down as the game does.
+void simulacao_finalizar();
