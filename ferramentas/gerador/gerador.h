@@ -1,0 +1,69 @@
+// The pictures, music and review sheet of Moss Rover 2, drawn and synthesised from code.
+#pragma once
+
+#include "tela.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace gerador {
+
+// Pictures that follow bodies of scale 100 are drawn by the game at a tenth of their size:
+// a tile is 70 world pixels, so 700 picture pixels.
+constexpr int BLOCO = 700;
+// One cell of the character sheet (world pixels at full size); 31 columns and 3 rows.
+constexpr int CELULA_L = 75;
+constexpr int CELULA_A = 100;
+constexpr int COLUNAS_PERSONAGEM = 31;
+constexpr int LINHAS_PERSONAGEM = 3;
+constexpr int QUADROS_VENTILADOR = 6;
+
+// Tiles by member name without ".png" ("SSL", "CMM", ...).
+Tela desenharBloco(const std::string& nome);
+extern const std::vector<std::string> NOMES_BLOCOS;
+
+Tela desenharTrampolim();
+Tela desenharMeiaMola();
+Tela desenharMola();
+Tela desenharPonte();
+Tela desenharVentilador(); // facing left; the other fan is its mirror
+Tela desenharCaixaDeTexto();
+Tela desenharBotao(bool pressionado);
+Tela desenharBranco();
+Tela desenharPersonagem();
+Tela desenharFundo();
+Tela desenharLogo();
+Tela desenharFim1();
+Tela desenharFim2();
+Tela desenharDonut();
+
+// Draws the rover at full size with its wheel's bottom at (x, y); used by the sheet and the end pictures.
+struct Pose {
+    float frente = 1;   // facing: 1 right, -1 left, values between turn it round
+    float roda = 0;     // wheel turn, degrees
+    float salto = 0;    // body height above rest, pixels (negative crouches)
+    float achatar = 1;  // vertical squash of the body (below 1 squashes)
+    float inclinar = 0; // lean forward, degrees
+    float antena = 0;   // antenna sway backwards, degrees
+    float olharY = 0;   // eye looks up (<0) or down (>0), pixels
+    int rastro = 0;     // speed streaks behind
+};
+void desenharRover(Tela& t, float x, float y, const Pose& p, float escala = 1.0f);
+
+// Rounded hand-drawn capitals and digits for titles (only the letters the game's titles need).
+void desenharLetreiro(Tela& t, const std::string& texto, float x, float y, float altura, Cor preenchimento,
+                      Cor contorno);
+float larguraLetreiro(const std::string& texto, float altura);
+// A 5 x 7 pixel font for the review sheet's captions.
+void escreverPequeno(Tela& t, const std::string& texto, int x, int y, int escala, Cor c);
+
+// The review sheet: the level as the tile map lays it, with the terrain outlines, and every picture.
+Tela desenharFolhaDeContato(const std::map<std::string, Tela>& figuras);
+
+// Music: each returns false when the file cannot be written.
+bool gravarJingle(const std::string& caminho);
+bool gravarMusicaDaFase(const std::string& caminho);
+bool gravarMusicaDoFim(const std::string& caminho);
+
+} // namespace gerador
