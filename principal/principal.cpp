@@ -4,6 +4,7 @@
 
 #include "dados/dados.h"
 #include "engine/engine.h"
+#include "video/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstring>
@@ -32,10 +33,13 @@ int principal_executar(int argc, char** argv) {
     dados_gerador_sortear();
 
     engine_iniciar(true);
+    video_iniciar(opcoes.log, opcoes.telaCheia, opcoes.vsync, &janela);
 
     while (janela.isOpen()) {
+        int d = 0; // the frame's duration, in milliseconds, from the time module's wait
+        video_atualizar(d);
     }
 
-    (void)opcoes;
+    video_finalizar();
     return 0;
 }
