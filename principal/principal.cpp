@@ -2,10 +2,13 @@
 // lets each find what it needs already registered; there is no control flow above the modules.
 #include "principal/principal.h"
 
+#include "arquivo/arquivo.h"
 #include "dados/dados.h"
 #include "engine/engine.h"
+#include "plataforma/plataforma.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -33,9 +36,16 @@ int principal_executar(int argc, char** argv) {
 
     engine_iniciar(true);
 
-    while (janela.isOpen()) {
+    arquivo_iniciar(opcoes.log);
+    // Without the resource archive there is nothing to show: report it and go straight to shut-down.
+    const char* erro = plataforma_iniciar(opcoes.log);
+    if (erro) {
+        fprintf(stderr, "%s\n", erro);
+    } else {
+        while (janela.isOpen()) {
+        }
     }
 
-    (void)opcoes;
+    arquivo_finalizar();
     return 0;
 }
