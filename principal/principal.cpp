@@ -2,11 +2,14 @@
 // lets each find what it needs already registered; there is no control flow above the modules.
 #include "principal/principal.h"
 
+#include "arquivo/arquivo.h"
 #include "dados/dados.h"
 #include "engine/engine.h"
+#include "plataforma/plataforma.h"
 #include "video/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -35,11 +38,20 @@ int principal_executar(int argc, char** argv) {
     engine_iniciar(true);
     video_iniciar(opcoes.log, opcoes.telaCheia, opcoes.vsync, &janela);
 
-    while (janela.isOpen()) {
-        int d = 0; // the frame's duration, in milliseconds, from the time module's wait
-        video_atualizar(d);
+    arquivo_iniciar(opcoes.log);
+    // Without the resource archive there is nothing to show: report it and go straight to shut-down.
+    const char* erro = plataforma_iniciar(opcoes.log);
+    if (erro) {
+        fprintf(stderr, "%s\n", erro);
+    } else {
+        video_criarJanela();
+        while (janela.isOpen()) {
+            int d = 0; // the frame's duration, in milliseconds, from the time module's wait
+            video_atualizar(d);
+        }
     }
 
+    arquivo_finalizar();
     video_finalizar();
     return 0;
 }

@@ -6,9 +6,7 @@
 // animation of the picture shares; the picture never changes after it is opened, so it is uploaded
 // once.
 #include "engine/engine.h"
-#if __has_include("plataforma/plataforma.h")
 #include "plataforma/plataforma.h"
-#endif
 #include "video/video.h"
 #include "video/video_interno.h"
 
@@ -88,7 +86,6 @@ unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsig
     return h;
 }
 
-#if __has_include("plataforma/plataforma.h")
 unsigned video_abrirImagem(char* caminho, unsigned quadrosX, unsigned quadrosY) {
     unsigned h = VIDEO_reusar(VIDEO.texturas, caminho);
     if (h) return h;
@@ -102,7 +99,6 @@ unsigned video_abrirImagem(char* caminho, unsigned quadrosX, unsigned quadrosY) 
     delete recurso;
     return h;
 }
-#endif
 
 const char* video_destruirTextura(unsigned textura) {
     _video_textura* t = VIDEO_pegarTextura(textura);
@@ -118,7 +114,6 @@ const char* video_destruirTextura(unsigned textura) {
     return nullptr;
 }
 
-#if __has_include("plataforma/plataforma.h")
 unsigned video_abrirFonte(char* caminho) {
     unsigned h = VIDEO_reusar(VIDEO.fontes, caminho);
     if (h) return h;
@@ -146,7 +141,6 @@ unsigned video_abrirFonte(char* caminho) {
     fonte->usos = 0;
     return h;
 }
-#endif
 
 // The font object and its stream outlive the record: texts made with it keep drawing with it.
 const char* video_fecharFonte(unsigned fonte) {

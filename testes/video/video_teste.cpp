@@ -1,5 +1,8 @@
 #include "video_teste.h"
 
+#include "arquivo/arquivo.h"
+#include "plataforma/plataforma.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xcomposite.h>
@@ -7,6 +10,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 std::map<std::pair<unsigned, unsigned>, long> CorposTeste::valores;
@@ -36,42 +41,63 @@ sf::Color corDaGrade(unsigned x, unsigned y) {
                      static_cast<sf::Uint8>(50 + (x / 256) * 100));
 }
 
-// Writes the test pictures once per process into a folder of their own; returns the folder.
-static const std::string& pastaDeImagens() {
-    static std::string pasta;
-    if (!pasta.empty()) return pasta;
-    char modelo[] = "/tmp/video-teste-XXXXXX";
-    pasta = mkdtemp(modelo);
+// The test pictures and a font, packed into a resource archive by the project's own archive tool. Packing
+// takes seconds, so the archive is made once per build, in a folder of the build directory that then
+// becomes the working directory (the platform module opens "recursos.dad" there). Test programs run side
+// by side: each packs into a folder of its own and the first to finish moves it into place.
+static void prepararArquivo() {
+    static bool pronto = false;
+    if (pronto) return;
+    pronto = true;
+    char atual[4096];
+    ASSERT_NE(getcwd(atual, sizeof atual), nullptr);
+    std::string destino = std::string(atual) + "/video-recursos";
+    if (access((destino + "/recursos.dad").c_str(), F_OK) != 0) {
+        std::string pasta = destino + "-" + std::to_string(getpid());
+        std::string fontes = pasta + "/fontes";
+        mkdir(pasta.c_str(), 0755);
+        mkdir(fontes.c_str(), 0755);
 
-    sf::Image grade;
-    grade.create(320, 64);
-    for (unsigned x = 0; x < 320; x++)
-        for (unsigned y = 0; y < 64; y++)
-            grade.setPixel(x, y, corDaGrade(x, y));
-    grade.saveToFile(pasta + "/grade.png");
+        sf::Image grade;
+        grade.create(320, 64);
+        for (unsigned x = 0; x < 320; x++)
+            for (unsigned y = 0; y < 64; y++)
+                grade.setPixel(x, y, corDaGrade(x, y));
+        grade.saveToFile(fontes + "/grade.png");
 
-    sf::Image cores;
-    cores.create(64, 32, sf::Color::Red);
-    for (unsigned x = 32; x < 64; x++)
-        for (unsigned y = 0; y < 32; y++)
-            cores.setPixel(x, y, sf::Color::Green);
-    cores.saveToFile(pasta + "/cores.png");
+        sf::Image cores;
+        cores.create(64, 32, sf::Color::Red);
+        for (unsigned x = 32; x < 64; x++)
+            for (unsigned y = 0; y < 32; y++)
+                cores.setPixel(x, y, sf::Color::Green);
+        cores.saveToFile(fontes + "/cores.png");
 
-    std::ofstream(pasta + "/quebrada.png") << "isto nao e uma imagem";
-    return pasta;
+        std::ofstream(fontes + "/quebrada.png") << "isto nao e uma imagem";
+        std::ifstream fonte("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", std::ios::binary);
+        std::ofstream(fontes + "/fonte.ttf", std::ios::binary) << fonte.rdbuf();
+
+        std::string comando =
+            "\"" MOSSROVER2_DAD "\" empacotar \"" + fontes + "\" \"" + pasta + "/recursos.dad\" >/dev/null";
+        ASSERT_EQ(system(comando.c_str()), 0) << comando;
+        // Fails harmlessly when another test program got there first.
+        if (rename(pasta.c_str(), destino.c_str()) != 0) system(("rm -rf \"" + pasta + "\"").c_str());
+    }
+    ASSERT_EQ(chdir(destino.c_str()), 0);
 }
 
 unsigned abrirImagem(const char* nome, unsigned quadrosX, unsigned quadrosY) {
-    sf::FileInputStream fluxo;
-    if (!fluxo.open(pastaDeImagens() + "/" + nome)) return 0;
-    return VIDEO_inserirTextura(nome, &fluxo, quadrosX, quadrosY);
+    return video_abrirImagem(const_cast<char*>(nome), quadrosX, quadrosY);
 }
 
 void VideoTeste::SetUp() {
+    prepararArquivo();
+    ASSERT_FALSE(HasFatalFailure());
     engine_iniciar(true);
     CorposTeste::registrar();
     if (!janela) janela = new sf::RenderWindow();
     ASSERT_EQ(video_iniciar('N', 'N', 'S', janela), nullptr);
+    arquivo_iniciar('N');
+    ASSERT_EQ(plataforma_iniciar('N'), nullptr);
     VIDEO.envios = 0;
 }
 

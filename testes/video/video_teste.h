@@ -39,7 +39,7 @@ struct CorposTeste {
 //   "fonte.ttf"  a TrueType font
 sf::Color corDaGrade(unsigned x, unsigned y);
 
-// Opens a picture of the test archive.
+// Opens a picture of the test archive (video_abrirImagem).
 unsigned abrirImagem(const char* nome, unsigned quadrosX, unsigned quadrosY);
 
 class VideoTeste : public ::testing::Test {
