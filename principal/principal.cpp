@@ -2,13 +2,17 @@
 // lets each find what it needs already registered; there is no control flow above the modules.
 #include "principal/principal.h"
 
+#include "arquivo/arquivo.h"
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "entidades/entidades.h"
 #include "fisica/fisica.h"
+#include "plataforma/plataforma.h"
 #include "tempo/tempo.h"
+#include "video/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -33,20 +37,31 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     engine_iniciar(true);
     tempo_iniciar(opcoes->log, 1000); // millisecond ticks: every module's time is in milliseconds
     fisica_iniciar(opcoes->log, 1000);
+    video_iniciar(opcoes->log, opcoes->telaCheia, opcoes->vsync, janela);
     dados_iniciar(opcoes->log);
-    entidades_iniciar(opcoes->log);
-    (void)janela;
+    arquivo_iniciar(opcoes->log);
+    // Without the resource archive there is nothing to show: report it and go straight to shut-down.
+    if (const char* erro = plataforma_iniciar(opcoes->log)) {
+        fprintf(stderr, "%s\n", erro);
+        return false;
+    }
+    entidades_iniciar(opcoes->log); // the game content builds the whole level here
+    video_criarJanela();
     return true;
 }
 
 void principal_atualizar(int passo) {
+    plataforma_atualizar();
     dados_atualizar(passo);
     fisica_atualizar(passo);
+    video_atualizar(passo);
 }
 
 void principal_finalizar(bool jogou) {
     if (jogou) entidades_finalizar();
+    arquivo_finalizar();
     dados_finalizar();
+    video_finalizar();
     fisica_finalizar();
 }
 
@@ -55,8 +70,7 @@ int principal_executar(int argc, char** argv) {
     sf::RenderWindow janela;
     _principal_opcoes opcoes = principal_lerOpcoes(argc, argv);
     bool jogo = principal_iniciar(&opcoes, &janela);
-    while (jogo && janela.isOpen())
-        principal_atualizar(static_cast<int>(tempo_aguardar()));
+    while (jogo && janela.isOpen()) principal_atualizar(static_cast<int>(tempo_aguardar()));
     principal_finalizar(jogo);
     return 0;
 }

@@ -1,0 +1,42 @@
+// File module (number 10): its lifecycle and log line. The streams live in their own sources:
+// xz.cpp (compressed blocks), cifrado.cpp (AES layer), AES.cpp (the cipher), arquivos.cpp (container).
+#include "arquivo/arquivo_interno.h"
+
+#include "engine/engine.h"
+
+// Module state.
+static struct {
+    char log; // 'S': write the trace to the standard error stream
+} ARQUIVO = {'N'};
+
+int ARQUIVO_logar(const char* texto, int valor) {
+    engine_logar(ARQUIVO.log, "ARQUIVO - %s", texto, valor);
+    return 1;
+}
+
+void arquivo_iniciar(char log) {
+    ARQUIVO.log = log;
+    ARQUIVO_liberarAbertos();
+    ARQUIVO_logar("Iniciando m\xf3"
+                  "dulo de arquivo",
+                  -1);
+    const char* erro = engine_registrarModulo(ENGINE_MODULO_ARQUIVO);
+    if (erro) {
+        ARQUIVO_logar("Falha ao iniciar m\xf3"
+                      "dulo de arquivo",
+                      -1);
+        ARQUIVO_logar(erro, -1);
+        return;
+    }
+    ARQUIVO_logar("M\xf3"
+                  "dulo de arquivo iniciado com sucesso",
+                  -1);
+}
+
+void arquivo_atualizar() {}
+
+void arquivo_finalizar() {
+    ARQUIVO_logar("Finalizando m\xf3"
+                  "dulo de arquivo",
+                  -1);
+}

@@ -1,0 +1,60 @@
+// File module: layered byte streams and the archive container. Every file the system reads goes
+// through one record, _arquivo, whose operations a stream kind fills in; kinds stack, each layer
+// reading and writing only through the stream below it (its base), which it owns.
+//
+//   plain file (plataforma) -> AES layer -> XZ layer -> archive container -> member streams
+//
+// Positions, sizes and counts are unsigned 32-bit. A stream is either a reader or a writer for its
+// whole life; the operation of the wrong direction returns 0 or does nothing.
+#pragma once
+
+struct _arquivo {
+    unsigned int (*ler)(_arquivo*, unsigned char* destino, unsigned int quantidade);
+    unsigned int (*escrever)(_arquivo*, unsigned char* origem, unsigned int quantidade);
+    unsigned int (*posicao)(_arquivo*);
+    void (*irPara)(_arquivo*, unsigned int destino);
+    unsigned int (*tamanho)(_arquivo*);
+    // Flushes, closes the base, frees the state and this record.
+    void (*fechar)(_arquivo*);
+    // Another stream on the same data, same direction, at the start, with its own bases; null on failure.
+    _arquivo* (*criar)(_arquivo*);
+    void* estado;
+};
+
+// --- Module lifecycle (module number 10) ---
+
+void arquivo_iniciar(char log);
+void arquivo_atualizar();
+void arquivo_finalizar();
+
+// --- XZ layer: independent LZMA2 blocks of exactly 65,536 compressed bytes plus a size table ---
+
+_arquivo* arquivo_criarXZ(_arquivo* base);
+// Null (base left open and with the caller) when the size table is missing or decreasing.
+_arquivo* arquivo_lerXZ(_arquivo* base);
+
+// --- AES layer: 16-byte blocks enciphered alone with a 128-bit key, and a checked final block ---
+
+_arquivo* arquivo_criarAES(_arquivo* base, unsigned char* chave);
+// Null (base left open and with the caller) on a bad size or a key that does not decipher the final block.
+_arquivo* arquivo_lerAES(_arquivo* base, unsigned char* chave);
+
+// --- Archive container: named members back to back, then a directory ---
+
+// The archive handle, or 0 when the directory is unreadable; the base then stays the caller's.
+unsigned int arquivo_lerArquivos(_arquivo* base);
+// A reader over one member (name matched ignoring ASCII case); null when absent.
+_arquivo* arquivo_lerArquivo(unsigned int arquivos, char* nome);
+unsigned int arquivo_criarArquivos(_arquivo* base);
+// Members are written one at a time: close each before creating the next. Null for a name longer than
+// the directory's 255 bytes, or an archive without base.
+_arquivo* arquivo_criarArquivo(unsigned int arquivos, char* nome);
+// Writes the directory and closes the base; prints one line per member to the standard output.
+const char* arquivo_finalizarArquivos(unsigned int arquivos);
+
+// Members of an open archive in directory order (every entry, repeats of a name included).
+unsigned int arquivo_pegarQuantidade(unsigned int arquivos);
+// Name of entry i (1-based) and, when tamanho is given, its size; null beyond the last.
+const char* arquivo_pegarNome(unsigned int arquivos, unsigned int i, unsigned int* tamanho);
+// Releases an archive opened for reading: its records and its base. Member streams already opened stay valid.
+const char* arquivo_fecharArquivos(unsigned int arquivos);

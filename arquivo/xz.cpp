@@ -1,0 +1,435 @@
+// XZ layer: the content is cut into independently compressed xz Blocks of exactly 65,536 bytes each
+// (the last may be shorter), followed by a table of cumulative uncompressed sizes, so a seek decodes
+// only the one block that holds its target. No xz stream header, index or footer is ever written.
+//
+// Depends on liblzma: the stream encoder (preset 9 extreme, no check) produces each block; the
+// reader decodes a block from its header with the block decoder.
+#include "arquivo/arquivo_interno.h"
+
+#include <lzma.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+static const uint32_t ARQUIVO_XZ_BLOCO = 65536;  // compressed bytes of a full block
+static const uint32_t ARQUIVO_XZ_CABECALHO = 12; // xz stream header before each block
+static const uint32_t ARQUIVO_XZ_ALVO =
+    ARQUIVO_XZ_BLOCO + ARQUIVO_XZ_CABECALHO; // encoder output of a full block
+static const uint32_t ARQUIVO_XZ_PRESET = 9 | LZMA_PRESET_EXTREME;
+
+struct _arquivo_xz {
+    _arquivo* base;
+    uint32_t tamanhoCompactado;   // reader: compressed bytes before the table
+    uint32_t quantidadeBlocos;    // reader: entries in the table; writer: finished blocks
+    std::vector<uint32_t> tabela; // cumulative uncompressed end of each block
+    uint32_t tamanhoBloco;        // reader: uncompressed size of the current block; writer: pending bytes
+    std::vector<unsigned char>
+        bloco;               // reader: the decoded current block; writer: pending bytes from inicioPendente
+    uint32_t consumido;      // reader: compressed bytes taken from the base; writer: uncompressed total of
+                             // finished blocks
+    uint32_t posicaoBloco;   // reader: position in the current block
+    uint32_t estimativa;     // writer: input bytes tried first for the next block
+    uint32_t blocoAtual;     // reader: 1-based current block, 0 before the first
+    char modo;               // 'S' reader, 'N' writer
+    bool danificado;         // reader: the current block failed to decode and holds nothing
+    size_t inicioPendente;   // writer: offset of the first pending byte in bloco
+    lzma_stream codificador; // writer: kept across writes so its large tables are allocated once
+    bool codificadorPronto;  // writer: codificador holds allocated state
+    std::vector<unsigned char> saida; // writer: encoder output of the current trial
+    uint32_t ultimoN,
+        ultimoM;            // writer: input and output of the latest trial on these pending bytes (0: none)
+    double margem;          // writer: output added per input byte between the two latest trials
+    uint32_t saidaCompleta; // writer: when not 0, saida holds this many bytes: every pending byte compressed
+};
+
+static _arquivo_xz* ARQUIVO_XZ_estado(_arquivo* a) {
+    return static_cast<_arquivo_xz*>(a->estado);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Reader
+// ---------------------------------------------------------------------------------------------------
+
+static uint32_t ARQUIVO_XZ_inicioDoBloco(_arquivo_xz* e, uint32_t i) {
+    return i == 0 ? 0 : e->tabela[i - 1];
+}
+
+// Decodes block i into e->bloco. The table is untrusted: the output buffer grows only as the decoder
+// really produces bytes, the decoder checks the output against the claimed size, and the dictionary is
+// capped at that size (a match can never reach further back), so a hostile header or table costs no
+// more memory than the data actually decodes to.
+static bool ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
+    uint64_t inicio = uint64_t(i) * ARQUIVO_XZ_BLOCO;
+    if (inicio >= e->tamanhoCompactado) return false;
+    uint32_t k = e->tamanhoCompactado - uint32_t(inicio);
+    if (k > ARQUIVO_XZ_BLOCO) k = ARQUIVO_XZ_BLOCO;
+    std::vector<unsigned char> compactado(k);
+    if (e->base->posicao(e->base) != inicio) e->base->irPara(e->base, uint32_t(inicio));
+    if (!ARQUIVO_lerTudo(e->base, compactado.data(), k)) return false;
+    e->consumido = uint32_t(inicio) + k;
+
+    uint32_t u = e->tabela[i] - ARQUIVO_XZ_inicioDoBloco(e, i);
+    uint32_t tamanhoCabecalho = (uint32_t(compactado[0]) + 1) * 4;
+    if (compactado[0] == 0 || tamanhoCabecalho > k) return false;
+
+    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
+    lzma_block bloco = {};
+    bloco.version = 1;
+    bloco.header_size = tamanhoCabecalho;
+    bloco.check = LZMA_CHECK_NONE;
+    bloco.filters = filtros;
+    if (lzma_block_header_decode(&bloco, nullptr, compactado.data()) != LZMA_OK) return false;
+
+    bool certo = bloco.uncompressed_size == LZMA_VLI_UNKNOWN || bloco.uncompressed_size == u;
+    bloco.uncompressed_size = u;
+    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
+        if (filtros[f].id == LZMA_FILTER_LZMA2 || filtros[f].id == LZMA_FILTER_LZMA1) {
+            lzma_options_lzma* opcoes = static_cast<lzma_options_lzma*>(filtros[f].options);
+            uint32_t teto = u < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : u;
+            if (opcoes->dict_size > teto) opcoes->dict_size = teto;
+        }
+
+    lzma_stream fluxo = LZMA_STREAM_INIT;
+    if (certo) certo = lzma_block_decoder(&fluxo, &bloco) == LZMA_OK;
+    if (certo) {
+        size_t capacidade = u < (1u << 18) ? u : (1u << 18);
+        e->bloco.resize(capacidade);
+        fluxo.next_in = compactado.data() + tamanhoCabecalho;
+        fluxo.avail_in = k - tamanhoCabecalho;
+        fluxo.next_out = e->bloco.data();
+        fluxo.avail_out = capacidade;
+        for (;;) {
+            lzma_ret r = lzma_code(&fluxo, LZMA_RUN);
+            if (r == LZMA_STREAM_END) break;
+            if (r != LZMA_OK) {
+                certo = false;
+                break;
+            }
+            if (fluxo.avail_out == 0 && e->bloco.size() < u) {
+                size_t feitos = e->bloco.size();
+                size_t nova = feitos * 2 > u ? u : feitos * 2;
+                e->bloco.resize(nova);
+                fluxo.next_out = e->bloco.data() + feitos;
+                fluxo.avail_out = nova - feitos;
+            }
+        }
+        certo = certo && fluxo.total_out == u;
+        lzma_end(&fluxo);
+    }
+    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
+        free(filtros[f].options);
+    return certo;
+}
+
+// Makes block i current (the base is moved to its start when needed). A block that fails to decode is
+// reported in the log and left empty, so reads stop there instead of returning garbage.
+static bool ARQUIVO_XZ_carregar(_arquivo_xz* e, uint32_t i) {
+    e->bloco.clear();
+    bool certo = ARQUIVO_XZ_decodificar(e, i);
+    e->blocoAtual = i + 1;
+    e->posicaoBloco = 0;
+    e->danificado = !certo;
+    if (!certo) {
+        std::vector<unsigned char>().swap(e->bloco);
+        ARQUIVO_logar("Erro ao descompactar bloco", int(i));
+    }
+    e->tamanhoBloco = uint32_t(e->bloco.size());
+    return certo;
+}
+
+static unsigned int ARQUIVO_XZ_ler(_arquivo* a, unsigned char* destino, unsigned int quantidade) {
+    _arquivo_xz* e = ARQUIVO_XZ_estado(a);
+    if (e->modo != 'S') return 0;
+    uint32_t entregues = 0;
+    for (;;) {
+        uint32_t parte = e->tamanhoBloco - e->posicaoBloco;
+        if (parte > quantidade - entregues) parte = quantidade - entregues;
+        if (parte) memcpy(destino + entregues, e->bloco.data() + e->posicaoBloco, parte);
+        e->posicaoBloco += parte;
+        entregues += parte;
+        if (entregues == quantidade || e->danificado || e->blocoAtual == e->quantidadeBlocos)
+            return entregues;
+        ARQUIVO_XZ_carregar(e, e->blocoAtual);
+    }
+}
+
+static void ARQUIVO_XZ_irPara(_arquivo* a, unsigned int destino) {
+    _arquivo_xz* e = ARQUIVO_XZ_estado(a);
+    if (e->modo != 'S') return;
+    if (e->blocoAtual > 0 && !e->danificado) {
+        uint32_t inicio = ARQUIVO_XZ_inicioDoBloco(e, e->blocoAtual - 1);
+        if (destino >= inicio && destino < e->tabela[e->blocoAtual - 1]) {
+            e->posicaoBloco = destino - inicio;
+            return;
+        }
+    }
+    if (destino >= e->tabela[e->quantidadeBlocos - 1]) return;
+    uint32_t j = uint32_t(std::upper_bound(e->tabela.begin(), e->tabela.end(), destino) - e->tabela.begin());
+    if (ARQUIVO_XZ_carregar(e, j)) e->posicaoBloco = destino - ARQUIVO_XZ_inicioDoBloco(e, j);
+}
+
+static unsigned int ARQUIVO_XZ_posicaoLeitor(_arquivo_xz* e) {
+    if (e->blocoAtual < 2) return e->posicaoBloco;
+    return e->tabela[e->blocoAtual - 2] + e->posicaoBloco;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Writer
+// ---------------------------------------------------------------------------------------------------
+
+// One encoder run over the first n pending bytes with a full flush; returns the output size
+// (stream header included) in e->saida.
+static uint32_t ARQUIVO_XZ_comprimir(_arquivo_xz* e, uint32_t n) {
+    const unsigned char* entrada = e->bloco.data() + e->inicioPendente;
+    size_t capacidade = lzma_stream_buffer_bound(n);
+    if (e->saida.size() < capacidade) e->saida.resize(capacidade);
+    lzma_stream* s = &e->codificador;
+    if (lzma_easy_encoder(s, ARQUIVO_XZ_PRESET, LZMA_CHECK_NONE) != LZMA_OK) return 0;
+    e->codificadorPronto = true;
+    s->next_in = entrada;
+    s->avail_in = n;
+    s->next_out = e->saida.data();
+    s->avail_out = capacidade;
+    lzma_ret r;
+    do
+        r = lzma_code(s, LZMA_FULL_FLUSH);
+    while (r == LZMA_OK && s->avail_out > 0);
+    if (r != LZMA_STREAM_END) return 0;
+    return uint32_t(capacidade - s->avail_out);
+}
+
+static void ARQUIVO_XZ_emitir(_arquivo_xz* e, const unsigned char* bloco, uint32_t n) {
+    e->base->escrever(e->base, const_cast<unsigned char*>(bloco), ARQUIVO_XZ_BLOCO);
+    e->inicioPendente += n;
+    e->tamanhoBloco -= n;
+    e->consumido += n;
+    e->tabela.push_back(e->consumido);
+    e->ultimoN = e->ultimoM = 0; // trials measured the bytes just emitted
+    e->quantidadeBlocos++;
+    e->estimativa = n;
+}
+
+// A block that falls short of 65,536 bytes by a few bytes, grown to exactly that size by enlarging its
+// header (xz Block Headers may carry zero padding). Used only when no input size gives an exact fit.
+static bool ARQUIVO_XZ_completar(const std::vector<unsigned char>& curto, uint32_t m,
+                                 std::vector<unsigned char>* bloco) {
+    const unsigned char* b = curto.data() + ARQUIVO_XZ_CABECALHO;
+    uint32_t cabecalho = (uint32_t(b[0]) + 1) * 4;
+    uint32_t falta = ARQUIVO_XZ_ALVO - m;
+    if (cabecalho + falta > LZMA_BLOCK_HEADER_SIZE_MAX) return false;
+    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
+    lzma_block info = {};
+    info.version = 1;
+    info.header_size = cabecalho;
+    info.check = LZMA_CHECK_NONE;
+    info.filters = filtros;
+    if (lzma_block_header_decode(&info, nullptr, b) != LZMA_OK) return false;
+    info.header_size = cabecalho + falta;
+    bloco->assign(ARQUIVO_XZ_BLOCO, 0);
+    bool certo = lzma_block_header_encode(&info, bloco->data()) == LZMA_OK;
+    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
+        free(filtros[f].options);
+    if (certo) memcpy(bloco->data() + cabecalho + falta, b + cabecalho, m - ARQUIVO_XZ_CABECALHO - cabecalho);
+    return certo;
+}
+
+// Emits as many full blocks as the pending bytes can fill. Block size as a function of input size moves
+// in steps of 4 bytes and is not monotonic, so the search keeps the largest input known to fall short
+// and the smallest known to overshoot, and bisects between them whenever its next guess leaves that
+// interval; every trial shrinks the interval, so it ends. When no input size fits exactly, the largest
+// short block is padded to size.
+static void ARQUIVO_XZ_preencherBlocos(_arquivo_xz* e) {
+    uint32_t g = e->estimativa;
+    uint32_t curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
+    std::vector<unsigned char> curto, completo;
+    for (;;) {
+        uint32_t P = e->tamanhoBloco;
+        // When the latest trials say that all pending bytes compress well short of a block, try them all
+        // at once: if they fall short the search ends here, one trial instead of a slow climb towards P
+        // (the steps above grow with the output missing, which is far below the input missing when
+        // the data compresses well).
+        if (e->ultimoN && P > e->ultimoN && P > curtoN && P < longoN &&
+            e->ultimoM + (P - e->ultimoN) * e->margem < ARQUIVO_XZ_ALVO - 1024)
+            g = P;
+        uint32_t n = g < P ? g : P;
+        uint32_t m = ARQUIVO_XZ_comprimir(e, n);
+        if (m == 0) return; // encoder failure: keep everything pending for the final block
+        if (e->ultimoN && n != e->ultimoN) {
+            e->margem = (double(m) - e->ultimoM) / (double(n) - e->ultimoN);
+            if (e->margem < 0) e->margem = 0;
+        }
+        e->ultimoN = n, e->ultimoM = m;
+        if (m == ARQUIVO_XZ_ALVO) {
+            ARQUIVO_XZ_emitir(e, e->saida.data() + ARQUIVO_XZ_CABECALHO, n);
+            g = n;
+            curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
+            continue;
+        }
+        if (n == P && m < ARQUIVO_XZ_ALVO) {
+            e->saidaCompleta = m; // the final block as it stands, unless more is written
+            return;
+        }
+        if (m < ARQUIVO_XZ_ALVO && n > curtoN) {
+            curtoN = n, curtoM = m;
+            curto.assign(e->saida.begin(), e->saida.begin() + m);
+        }
+        if (m > ARQUIVO_XZ_ALVO && n < longoN) longoN = n;
+
+        if (m <= 65347)
+            g = n + uint32_t(std::pow(double(ARQUIVO_XZ_ALVO - m), 1.1));
+        else if (m <= 65549)
+            g = n + ARQUIVO_XZ_ALVO - m;
+        else if (m <= 65648)
+            g = n - (m - ARQUIVO_XZ_ALVO + 1) / 2;
+        else
+            g = n + ARQUIVO_XZ_ALVO - m;
+        // Unsigned wrap-around above means "far below"; treat it as leaving the interval.
+        if (g > n + (1u << 30)) g = 0;
+        if (g > P) g = P;
+        if (g > curtoN && g < longoN) continue;
+        if (longoN - curtoN >= 2) {
+            g = curtoN + (longoN - curtoN) / 2;
+            continue;
+        }
+        if (curtoN > 0 && ARQUIVO_XZ_completar(curto, curtoM, &completo)) {
+            ARQUIVO_XZ_emitir(e, completo.data(), curtoN);
+            g = curtoN;
+            curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
+            continue;
+        }
+        // Cannot happen with liblzma's output growth; give up on a block rather than loop.
+        return;
+    }
+}
+
+static unsigned int ARQUIVO_XZ_escrever(_arquivo* a, unsigned char* origem, unsigned int quantidade) {
+    _arquivo_xz* e = ARQUIVO_XZ_estado(a);
+    if (e->modo != 'N') return 0;
+    if (e->inicioPendente > 0 && e->inicioPendente >= e->bloco.size() / 2) {
+        e->bloco.erase(e->bloco.begin(), e->bloco.begin() + e->inicioPendente);
+        e->inicioPendente = 0;
+    }
+    e->bloco.insert(e->bloco.end(), origem, origem + quantidade);
+    e->saidaCompleta = 0;
+    e->tamanhoBloco += quantidade;
+    // Below this much input no block can reach 65,536 bytes (incompressible data grows by under 10 %).
+    if (uint64_t(e->tamanhoBloco) * 11 / 10 > 65547) ARQUIVO_XZ_preencherBlocos(e);
+    return quantidade;
+}
+
+// The final block: every pending byte in one run.
+static uint32_t ARQUIVO_XZ_comprimirPendentes(_arquivo_xz* e) {
+    if (!e->tamanhoBloco) return 0;
+    if (!e->saidaCompleta) e->saidaCompleta = ARQUIVO_XZ_comprimir(e, e->tamanhoBloco);
+    return e->saidaCompleta;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Operations of both directions
+// ---------------------------------------------------------------------------------------------------
+
+static unsigned int ARQUIVO_XZ_posicao(_arquivo* a) {
+    _arquivo_xz* e = ARQUIVO_XZ_estado(a);
+    if (e->modo == 'S') return ARQUIVO_XZ_posicaoLeitor(e);
+    return e->consumido + e->tamanhoBloco;
+}
+
+static unsigned int ARQUIVO_XZ_tamanho(_arquivo* a) {
+    _arquivo_xz* e = ARQUIVO_XZ_estado(a);
+    if (e->modo == 'S') return e->tabela[e->quantidadeBlocos - 1];
+    uint32_t m = ARQUIVO_XZ_comprimirPendentes(e);
+    uint32_t final = m > ARQUIVO_XZ_CABECALHO ? m - ARQUIVO_XZ_CABECALHO : 0;
+    uint32_t entradas = e->quantidadeBlocos + (e->tamanhoBloco ? 1 : 0);
+    return e->base->tamanho(e->base) + final + 4 * entradas;
+}
+
+static void ARQUIVO_XZ_fechar(_arquivo* a) {
+    _arquivo_xz* e = ARQUIVO_XZ_estado(a);
+    if (e->modo == 'N') {
+        uint32_t m = ARQUIVO_XZ_comprimirPendentes(e);
+        if (m > ARQUIVO_XZ_CABECALHO)
+            e->base->escrever(e->base, e->saida.data() + ARQUIVO_XZ_CABECALHO, m - ARQUIVO_XZ_CABECALHO);
+        if (e->tamanhoBloco) e->tabela.push_back(e->consumido + e->tamanhoBloco);
+        std::vector<unsigned char> tabela(4 * e->tabela.size());
+        for (size_t i = 0; i < e->tabela.size(); i++)
+            ARQUIVO_escreverU32(tabela.data() + 4 * i, e->tabela[i]);
+        if (!tabela.empty()) e->base->escrever(e->base, tabela.data(), uint32_t(tabela.size()));
+        if (e->codificadorPronto) lzma_end(&e->codificador);
+    }
+    e->base->fechar(e->base);
+    delete e;
+    free(a);
+}
+
+static _arquivo* ARQUIVO_XZ_criar(_arquivo* a) {
+    _arquivo_xz* e = ARQUIVO_XZ_estado(a);
+    _arquivo* base = e->base->criar(e->base);
+    if (!base) return nullptr;
+    _arquivo* novo = e->modo == 'S' ? arquivo_lerXZ(base) : arquivo_criarXZ(base);
+    if (!novo) base->fechar(base);
+    return novo;
+}
+
+static _arquivo* ARQUIVO_XZ_novo(_arquivo* base, _arquivo_xz* e) {
+    _arquivo* a = static_cast<_arquivo*>(calloc(1, sizeof(_arquivo)));
+    if (!a) {
+        delete e;
+        return nullptr;
+    }
+    e->base = base;
+    a->ler = ARQUIVO_XZ_ler;
+    a->escrever = ARQUIVO_XZ_escrever;
+    a->posicao = ARQUIVO_XZ_posicao;
+    a->irPara = ARQUIVO_XZ_irPara;
+    a->tamanho = ARQUIVO_XZ_tamanho;
+    a->fechar = ARQUIVO_XZ_fechar;
+    a->criar = ARQUIVO_XZ_criar;
+    a->estado = e;
+    return a;
+}
+
+_arquivo* arquivo_criarXZ(_arquivo* base) {
+    if (!base) return nullptr;
+    _arquivo_xz* e = new _arquivo_xz();
+    e->modo = 'N';
+    e->estimativa = ARQUIVO_XZ_BLOCO;
+    e->margem = 1.1;
+    e->codificador = LZMA_STREAM_INIT;
+    return ARQUIVO_XZ_novo(base, e);
+}
+
+_arquivo* arquivo_lerXZ(_arquivo* base) {
+    ARQUIVO_logar("Abrindo arquivo compactado para leitura", -1);
+    if (base) {
+        uint32_t S = base->tamanho(base);
+        // One full block plus its table entry is 65,540 bytes, and a final block plus its entry never more.
+        uint32_t N = uint32_t((uint64_t(S) + 65539) / 65540);
+        _arquivo_xz* e = new _arquivo_xz();
+        e->modo = 'S';
+        e->quantidadeBlocos = N;
+        e->tamanhoCompactado = S - 4 * N;
+        bool certo = N >= 1 && S >= 4 * uint64_t(N);
+        if (certo) {
+            std::vector<unsigned char> bytes(4 * size_t(N));
+            base->irPara(base, S - 4 * N);
+            certo = ARQUIVO_lerTudo(base, bytes.data(), 4 * N);
+            base->irPara(base, 0);
+            e->tabela.resize(N);
+            for (uint32_t i = 0; certo && i < N; i++) {
+                e->tabela[i] = ARQUIVO_lerU32(bytes.data() + 4 * i);
+                certo = i == 0 || e->tabela[i] >= e->tabela[i - 1];
+            }
+        }
+        if (certo) {
+            _arquivo* a = ARQUIVO_XZ_novo(base, e);
+            if (a) ARQUIVO_logar("Arquivo compactado aberto para leitura com sucesso", -1);
+            return a;
+        }
+        delete e;
+    }
+    ARQUIVO_logar("Erro ao abrir arquivo compactado para leitura", -1);
+    return nullptr;
+}

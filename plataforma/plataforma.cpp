@@ -1,0 +1,146 @@
+// Platform module: start-up with the resource archive (plain file, AES layer, XZ layer, archive
+// container), the Recurso stream the media modules read, and the text clipboard through SFML.
+#include "plataforma/plataforma.h"
+#include "plataforma/plataforma_interno.h"
+
+#include "engine/engine.h"
+#include "plataforma/chave_recursos.h"
+
+#include <SFML/Window/Clipboard.hpp>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+static const char* const PLATAFORMA_ERRO_RECURSOS = "Erro ao abrir arquivo de recursos";
+
+// Module state.
+static struct {
+    char log;            // 'S': write the trace to the standard error stream
+    unsigned recursos;   // handle of the open resource archive; 0 when it could not be read
+    std::string copiado; // the last text taken from the clipboard (returned to the caller)
+} PLATAFORMA = {'N', 0, {}};
+
+static const unsigned char PLATAFORMA_CHAVE[16] = {PLATAFORMA_CHAVE_BYTES};
+
+int PLATAFORMA_logar(const char* texto, int valor) {
+    engine_logar(PLATAFORMA.log, "PLATAFORMA - %s", texto, valor);
+    return 1;
+}
+
+const unsigned char* plataforma_pegarChave() {
+    return PLATAFORMA_CHAVE;
+}
+
+const char* plataforma_iniciar(char log) {
+    PLATAFORMA.log = log;
+    PLATAFORMA_logar("Iniciando m\xf3"
+                     "dulo de plataforma",
+                     -1);
+    arquivo_fecharArquivos(PLATAFORMA.recursos);
+    PLATAFORMA.recursos = 0;
+    char caminho[] = "recursos.dad";
+    _arquivo* arquivo = plataforma_lerArquivo(caminho);
+    if (!arquivo) {
+        PLATAFORMA_logar(PLATAFORMA_ERRO_RECURSOS, -1);
+        return PLATAFORMA_ERRO_RECURSOS;
+    }
+    // A layer that refuses its base leaves it with us: close it, since nothing else will.
+    unsigned char chave[16];
+    memcpy(chave, PLATAFORMA_CHAVE, 16);
+    _arquivo* cifrado = arquivo_lerAES(arquivo, chave);
+    if (!cifrado) arquivo->fechar(arquivo);
+    _arquivo* compactado = cifrado ? arquivo_lerXZ(cifrado) : nullptr;
+    if (cifrado && !compactado) cifrado->fechar(cifrado);
+    PLATAFORMA.recursos = compactado ? arquivo_lerArquivos(compactado) : 0;
+    if (compactado && !PLATAFORMA.recursos) compactado->fechar(compactado);
+    PLATAFORMA_logar("M\xf3"
+                     "dulo de plataforma iniciado com sucesso",
+                     -1);
+    return nullptr;
+}
+
+void plataforma_atualizar() {}
+
+void plataforma_finalizar() {}
+
+// ---------------------------------------------------------------------------------------------------
+// Resources
+// ---------------------------------------------------------------------------------------------------
+
+Recurso::Recurso(char* nome) : membro(arquivo_lerArquivo(PLATAFORMA.recursos, nome)) {}
+
+Recurso::~Recurso() {
+    if (membro) membro->fechar(membro);
+}
+
+sf::Int64 Recurso::read(void* data, sf::Int64 size) {
+    if (!membro) return -1;
+    if (size <= 0) return 0;
+    unsigned int quantidade = size > sf::Int64(UINT_MAX) ? UINT_MAX : static_cast<unsigned int>(size);
+    return membro->ler(membro, static_cast<unsigned char*>(data), quantidade);
+}
+
+sf::Int64 Recurso::seek(sf::Int64 position) {
+    if (!membro) return -1;
+    if (position >= 0 && position <= sf::Int64(UINT_MAX))
+        membro->irPara(membro, static_cast<unsigned int>(position));
+    return position;
+}
+
+sf::Int64 Recurso::tell() {
+    return membro ? membro->posicao(membro) : -1;
+}
+
+sf::Int64 Recurso::getSize() {
+    return membro ? membro->tamanho(membro) : 0;
+}
+
+Recurso* plataforma_pegarRecurso(char* nome) {
+    return new Recurso(nome);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Clipboard
+// ---------------------------------------------------------------------------------------------------
+
+// Windows-1252 bytes 0x80..0x9F; the rest of the code page equals Unicode. 0 marks an unused byte.
+static const sf::Uint32 PLATAFORMA_CP1252[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+
+// SFML's X11 clipboard aborts the process when no display can be opened.
+static bool PLATAFORMA_haTela() {
+    const char* tela = getenv("DISPLAY");
+    return tela && *tela;
+}
+
+int plataforma_copiarTexto(char* texto) {
+    if (!texto || !PLATAFORMA_haTela()) return 0;
+    std::basic_string<sf::Uint32> unicode;
+    for (const unsigned char* c = reinterpret_cast<const unsigned char*>(texto); *c; c++) {
+        sf::Uint32 u = *c >= 0x80 && *c < 0xA0 ? PLATAFORMA_CP1252[*c - 0x80] : *c;
+        unicode.push_back(u ? u : '?');
+    }
+    sf::Clipboard::setString(sf::String(unicode));
+    return 0;
+}
+
+char* plataforma_pegarTextoCopiado() {
+    PLATAFORMA.copiado.clear();
+    if (PLATAFORMA_haTela()) {
+        for (sf::Uint32 u : sf::Clipboard::getString()) {
+            char c = '?';
+            if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {
+                c = static_cast<char>(u);
+            } else {
+                for (int i = 0; i < 32; i++)
+                    if (PLATAFORMA_CP1252[i] == u) c = static_cast<char>(0x80 + i);
+            }
+            PLATAFORMA.copiado.push_back(c);
+        }
+    }
+    return PLATAFORMA.copiado.data();
+}

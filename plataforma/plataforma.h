@@ -1,0 +1,44 @@
+// Platform module: the program's window onto the operating system. Opens the resource archive
+// "recursos.dad" at start-up and serves its members by name as SFML input streams, opens and creates
+// plain files, and reads and writes the text clipboard. Registers no module number.
+#pragma once
+
+#include "arquivo/arquivo.h"
+
+#include <SFML/System/InputStream.hpp>
+
+// Null on success; "Erro ao abrir arquivo de recursos" when "recursos.dad" cannot be opened. A damaged
+// archive or one written with another key still starts: every resource then reads as missing.
+const char* plataforma_iniciar(char log);
+void plataforma_atualizar();
+void plataforma_finalizar();
+
+// The 16 bytes of the resource key (a build setting).
+const unsigned char* plataforma_pegarChave();
+
+// One member of the resource archive. membro is null when the archive has no such member: getSize()
+// is then 0, and read, seek and tell return -1.
+class Recurso : public sf::InputStream {
+  public:
+    explicit Recurso(char* nome);
+    ~Recurso() override;
+    sf::Int64 read(void* data, sf::Int64 size) override;
+    // Returns the position asked for even when the member ignores it (at or past its size).
+    sf::Int64 seek(sf::Int64 position) override;
+    sf::Int64 tell() override;
+    sf::Int64 getSize() override;
+
+    _arquivo* membro;
+};
+
+// Always an object (the caller deletes it); a missing member shows as getSize() == 0.
+Recurso* plataforma_pegarRecurso(char* nome);
+
+// Plain files, opened by path relative to the working directory; null on failure.
+_arquivo* plataforma_lerArquivo(char* caminho);
+_arquivo* plataforma_criarArquivo(char* caminho);
+
+// Text clipboard, 8-bit Windows-1252 text. Without a display there is no clipboard: copying does
+// nothing and reading gives "". The text returned is the module's and is replaced by the next call.
+int plataforma_copiarTexto(char* texto);
+char* plataforma_pegarTextoCopiado();

@@ -1,0 +1,244 @@
+#include "video_teste.h"
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+namespace {
+
+using Esperado = std::function<sf::Color(unsigned i, unsigned j)>;
+
+class Desenho : public JanelaTeste {
+  protected:
+    // Pixels of the region (x, y, largura, altura) of the screen that differ from esperado(i, j), i and j
+    // counted from the region's corner; the first few are described in *relato.
+    int diferencas(const sf::Image& tela, unsigned x, unsigned y, unsigned largura, unsigned altura,
+                   const Esperado& esperado, std::string* relato, int tolerancia = 0) {
+        int erradas = 0;
+        for (unsigned j = 0; j < altura; j++)
+            for (unsigned i = 0; i < largura; i++) {
+                sf::Color visto = tela.getPixel(x + i, y + j), quer = esperado(i, j);
+                if (std::abs(visto.r - quer.r) > tolerancia || std::abs(visto.g - quer.g) > tolerancia ||
+                    std::abs(visto.b - quer.b) > tolerancia) {
+                    if (erradas++ < 3)
+                        *relato += "(" + std::to_string(x + i) + "," + std::to_string(y + j) + ") is " +
+                                   std::to_string(visto.r) + "," + std::to_string(visto.g) + "," +
+                                   std::to_string(visto.b) + " wanted " + std::to_string(quer.r) + "," +
+                                   std::to_string(quer.g) + "," + std::to_string(quer.b) + "; ";
+                }
+            }
+        return erradas;
+    }
+    // True when the screen is black on the whole region.
+    bool preto(const sf::Image& tela, unsigned x, unsigned y, unsigned largura, unsigned altura) {
+        std::string relato;
+        return diferencas(
+                   tela, x, y, largura, altura, [](unsigned, unsigned) { return sf::Color::Black; },
+                   &relato) == 0;
+    }
+    // Draws one frame and reads it; kept on disk under the given name for a look when a test fails.
+    sf::Image quadro(const std::string& nome) {
+        video_atualizar(16);
+        sf::Image imagem = tela();
+        guardar(imagem, nome);
+        return imagem;
+    }
+};
+
+TEST_F(Desenho, FrameShowsItsRectangleOfThePictureMirroredInPlaceByNegativeSizes) {
+    unsigned grade = abrirImagem("grade.png", 10, 2);
+    unsigned h = video_criarAnimacao(grade);
+    EXPECT_EQ(ler(30, h), 320);
+    EXPECT_EQ(ler(31, h), 320);
+    escrever(2, h, 3);
+    escrever(3, h, 1);
+    escrever(28, h, 1000);
+    escrever(29, h, 500);
+    struct {
+        const char* nome;
+        long largura, altura;
+        Esperado esperado;
+    } casos[] = {
+        {"frame", 320, 320, [](unsigned i, unsigned j) { return corDaGrade(96 + i, 32 + j); }},
+        {"mirrored-x", -320, 320, [](unsigned i, unsigned j) { return corDaGrade(96 + 31 - i, 32 + j); }},
+        {"mirrored-y", 320, -320, [](unsigned i, unsigned j) { return corDaGrade(96 + i, 32 + 31 - j); }},
+    };
+    for (auto& c : casos) {
+        escrever(30, h, c.largura);
+        escrever(31, h, c.altura);
+        video_atualizar(16);
+        sf::Image imagem = tela();
+        std::string relato;
+        EXPECT_EQ(diferencas(imagem, 100, 50, 32, 32, c.esperado, &relato), 0) << c.nome << ": " << relato;
+        // Nothing outside the frame's place.
+        EXPECT_TRUE(preto(imagem, 99, 50, 1, 32)) << c.nome;
+        EXPECT_TRUE(preto(imagem, 132, 50, 1, 32)) << c.nome;
+        EXPECT_TRUE(preto(imagem, 100, 49, 32, 1)) << c.nome;
+        EXPECT_TRUE(preto(imagem, 100, 82, 32, 1)) << c.nome;
+        if (HasFailure()) guardar(imagem, c.nome);
+    }
+}
+
+TEST_F(Desenho, HigherLayerCoversLowerAndTransparencyBlends) {
+    unsigned cores = abrirImagem("cores.png", 2, 1);
+    unsigned vermelha = video_criarAnimacao(cores);
+    unsigned verde = video_criarAnimacao(cores);
+    escrever(2, verde, 1);
+    for (unsigned h : {vermelha, verde}) {
+        escrever(28, h, 2000);
+        escrever(29, h, 1000);
+    }
+    escrever(27, vermelha, 2000);
+    escrever(27, verde, 1000);
+    std::string relato;
+    auto uniforme = [](sf::Color c) { return [c](unsigned, unsigned) { return c; }; };
+
+    sf::Image imagem = quadro("layers-red-on-top");
+    EXPECT_EQ(diferencas(imagem, 200, 100, 32, 32, uniforme(sf::Color::Red), &relato), 0) << relato;
+
+    escrever(27, vermelha, 500);
+    imagem = quadro("layers-green-on-top");
+    EXPECT_EQ(diferencas(imagem, 200, 100, 32, 32, uniforme(sf::Color::Green), &relato), 0) << relato;
+
+    // Alpha 255 - 500 * 255 / 1000 = 128, over green and, beside it, over black.
+    escrever(27, vermelha, 2000);
+    escrever(37, vermelha, 500);
+    escrever(28, verde, 2160);
+    imagem = quadro("transparency");
+    EXPECT_EQ(diferencas(imagem, 200, 100, 16, 32, uniforme(sf::Color(128, 0, 0)), &relato, 1), 0) << relato;
+    EXPECT_EQ(diferencas(imagem, 216, 100, 16, 32, uniforme(sf::Color(128, 127, 0)), &relato, 1), 0)
+        << relato;
+}
+
+TEST_F(Desenho, ColourChannelsTintThePicture) {
+    unsigned cores = abrirImagem("cores.png", 1, 1);
+    unsigned h = video_criarAnimacao(cores);
+    escrever(33, h, reinterpret_cast<long>("80FF00"));
+    std::string relato;
+    sf::Image imagem = quadro("tint");
+    EXPECT_EQ(diferencas(
+                  imagem, 0, 0, 32, 32, [](unsigned, unsigned) { return sf::Color(128, 0, 0); }, &relato, 1),
+              0)
+        << relato;
+    EXPECT_EQ(diferencas(
+                  imagem, 32, 0, 32, 32, [](unsigned, unsigned) { return sf::Color(0, 255, 0); }, &relato, 1),
+              0)
+        << relato;
+}
+
+TEST_F(Desenho, ImpressionFollowsItsEntitysPositionScaleAndRotation) {
+    unsigned cores = abrirImagem("cores.png", 2, 1);
+    unsigned h = video_criarAnimacao(cores);
+    escrever(26, h, 2);
+    struct {
+        const char* nome;
+        long x, y, rotacao, escalaX, escalaY, deslocamentoX;
+        unsigned esquerda, topo, largura, altura; // where the red frame must be, in pixels
+    } casos[] = {
+        {"entity-position", 2000, 1000, 0, 1000, 1000, 0, 200, 100, 32, 32},
+        // Scale X doubles the width and the impression's own X offset.
+        {"entity-scale", 2000, 1000, 0, 2000, 1000, 100, 220, 100, 64, 32},
+        // A quarter turn about the anchor: the frame swings to the anchor's left.
+        {"entity-rotation", 2000, 1000, 900, 1000, 1000, 0, 168, 100, 32, 32},
+    };
+    for (auto& c : casos) {
+        CorposTeste::colocar(2, c.x, c.y, c.rotacao, c.escalaX, c.escalaY);
+        escrever(28, h, c.deslocamentoX);
+        sf::Image imagem = quadro(c.nome);
+        std::string relato;
+        EXPECT_EQ(diferencas(
+                      imagem, c.esquerda, c.topo, c.largura, c.altura,
+                      [](unsigned, unsigned) { return sf::Color::Red; }, &relato),
+                  0)
+            << c.nome << ": " << relato;
+        EXPECT_TRUE(preto(imagem, c.esquerda - 1, c.topo, 1, c.altura)) << c.nome;
+        EXPECT_TRUE(preto(imagem, c.esquerda + c.largura, c.topo, 1, c.altura)) << c.nome;
+        EXPECT_TRUE(preto(imagem, c.esquerda, c.topo - 1, c.largura, 1)) << c.nome;
+        EXPECT_TRUE(preto(imagem, c.esquerda, c.topo + c.altura, c.largura, 1)) << c.nome;
+        if (HasFailure()) guardar(imagem, c.nome);
+    }
+}
+
+TEST_F(Desenho, FillCutKeepsTheUpperPartWithTheFrameSqueezedIntoIt) {
+    unsigned grade = abrirImagem("grade.png", 10, 2);
+    unsigned h = video_criarAnimacao(grade);
+    // The cut is measured from the frame's own centre, so the frame is placed by its anchor.
+    _video_impressao* impressao = VIDEO_pegarImpressao(h);
+    struct {
+        long preenchimento;
+        unsigned alturaMantida;
+        unsigned passo; // picture rows per kept row
+    } casos[] = {{320, 32, 1}, {160, 16, 2}};
+    for (auto& c : casos) {
+        janela->clear();
+        EXPECT_EQ(VIDEO_desenharImpressao(impressao, 1000, 500, 0, 1000, 1000, 0, c.preenchimento, 0),
+                  nullptr);
+        janela->display();
+        sf::Image imagem = tela();
+        std::string relato;
+        // The whole frame is spread over the kept rows; a squeezed row may sample either of its two
+        // picture rows (their green differs by 3).
+        unsigned passo = c.passo;
+        EXPECT_EQ(diferencas(
+                      imagem, 100, 50, 32, c.alturaMantida,
+                      [passo](unsigned i, unsigned j) { return corDaGrade(i, passo * j + passo - 1); },
+                      &relato, passo == 1 ? 0 : 3),
+                  0)
+            << c.preenchimento << ": " << relato;
+        EXPECT_TRUE(preto(imagem, 100, 50 + c.alturaMantida, 32, 32 - c.alturaMantida + 1))
+            << c.preenchimento;
+        if (HasFailure()) guardar(imagem, "fill-" + std::to_string(c.preenchimento));
+    }
+}
+
+TEST_F(Desenho, EmptyDurationLeavesThePreviousFrameAndAdvancesNothing) {
+    unsigned cores = abrirImagem("cores.png", 2, 1);
+    unsigned h = video_criarAnimacao(cores);
+    unsigned config = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(config, 100);
+    video_configuracao_impressao_mudarX(config, 1000);
+    video_aplicarConfiguracaoImpressao(config, h);
+
+    sf::Image antes = quadro("before");
+    long tempo = VIDEO.tempoVideo;
+    long x = ler(28, h);
+    escrever(29, h, 1500); // would move the frame if anything were drawn
+    for (int duracao : {0, -5}) {
+        EXPECT_EQ(video_atualizar(duracao), 0);
+        EXPECT_EQ(VIDEO.tempoVideo, tempo) << duracao;
+        EXPECT_EQ(ler(28, h), x) << duracao;
+        sf::Image depois = tela();
+        std::string relato;
+        EXPECT_EQ(diferencas(
+                      depois, 0, 0, 640, 360, [&](unsigned i, unsigned j) { return antes.getPixel(i, j); },
+                      &relato),
+                  0)
+            << duracao << ": " << relato;
+    }
+    video_atualizar(16);
+    EXPECT_EQ(VIDEO.tempoVideo, tempo + 16);
+    EXPECT_GT(ler(28, h), x);
+}
+
+TEST_F(Desenho, AnimationsOfOnePictureShareOneUploadWhateverChanges) {
+    unsigned grade = abrirImagem("grade.png", 10, 2);
+    unsigned a = video_criarAnimacao(grade);
+    unsigned b = video_criarAnimacao(grade);
+    for (int quadro = 0; quadro < 5; quadro++) {
+        for (unsigned h : {a, b}) {
+            escrever(28, h, quadro * 10);
+            escrever(29, h, quadro * 20);
+            escrever(37, h, quadro * 100);
+            escrever(33, h, reinterpret_cast<long>("A0B0C0"));
+            escrever(2, h, quadro);
+        }
+        video_atualizar(16);
+    }
+    EXPECT_EQ(VIDEO.envios, 1u);
+    // A texture that is gone draws nothing and reports it.
+    ASSERT_EQ(video_destruirTextura(grade), nullptr);
+    EXPECT_STREQ(VIDEO_desenharImpressao(VIDEO_pegarImpressao(a), 0, 0, 0, 1000, 1000, 0, 0, 0),
+                 "Textura n\xE3o encontrada");
+}
+
+} // namespace

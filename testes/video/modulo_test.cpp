@@ -1,0 +1,32 @@
+#include "video_teste.h"
+
+#include <string>
+
+namespace {
+
+TEST(ModuloVideo, StartLogsOnlyWhenAskedAndSetsTheLogicalScreen) {
+    sf::RenderWindow janela;
+    for (char log : {'N', 'S'}) {
+        engine_iniciar(true);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(video_iniciar(log, 'N', 'S', &janela), nullptr);
+        video_finalizar();
+        std::string escrito = ::testing::internal::GetCapturedStderr();
+        if (log == 'N')
+            EXPECT_EQ(escrito, "");
+        else
+            EXPECT_EQ(escrito, "VIDEO - Iniciando m\xF3"
+                               "dulo de v\xED"
+                               "deo\nVIDEO - M\xF3"
+                               "dulo de v\xED"
+                               "deo iniciado com sucesso\nVIDEO - Finalizando m\xF3"
+                               "dulo de v\xED"
+                               "deo\n");
+    }
+    EXPECT_EQ(video_pegarLarguraInterna(), 640);
+    EXPECT_EQ(video_pegarAlturaInterna(), 360);
+    EXPECT_EQ(video_pegarTelaCheia(), 'N');
+    EXPECT_STREQ(VIDEO.titulo, "Moss Rover 2");
+}
+
+} // namespace

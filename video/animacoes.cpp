@@ -1,0 +1,254 @@
+// Animations: impressions that show one frame of a picture's grid, drawn as a textured convex polygon
+// (the frame's rectangle, or the part of it kept by a fill cut) placed about an anchor.
+//
+// Every animation of a picture draws from the picture's one GPU texture; position, size, rotation,
+// colour and transparency go into the vertices and the transform at drawing time, so changing them
+// never uploads anything, and the draw path allocates nothing.
+#include "engine/engine.h"
+#include "video/video.h"
+#include "video/video_interno.h"
+
+#include <SFML/Graphics/RenderStates.hpp>
+#include <SFML/Graphics/Vertex.hpp>
+#include <cmath>
+#include <cstdlib>
+
+static const char* const VIDEO_ANIMACAO_INVALIDA = "Animacao invalida";
+static const float VIDEO_PI = 3.14159265358979f;
+
+static _video_animacao* VIDEO_pegarAnimacao(unsigned h) {
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    return i && i->tipo == VIDEO_TIPO_ANIMACAO ? static_cast<_video_animacao*>(i->registro) : nullptr;
+}
+
+unsigned video_criarAnimacao(unsigned textura) {
+    _video_textura* t = VIDEO_pegarTextura(textura);
+    if (!t) return 0;
+    _video_impressao* impressao = static_cast<_video_impressao*>(calloc(1, sizeof(_video_impressao)));
+    _video_animacao* animacao = static_cast<_video_animacao*>(calloc(1, sizeof(_video_animacao)));
+    if (!impressao || !animacao) {
+        free(impressao);
+        free(animacao);
+        return 0;
+    }
+    unsigned h = engine_vetorPersistente_adicionarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, impressao);
+    if (!h) {
+        free(impressao);
+        free(animacao);
+        return 0;
+    }
+    if (VIDEO_construirImpressao(impressao, VIDEO_TIPO_ANIMACAO, h)) {
+        engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h);
+        free(animacao);
+        return 0;
+    }
+    // One frame large; the division comes first, so a remainder of the picture is dropped.
+    sf::Vector2u tamanho = t->imagem->getSize();
+    impressao->largura = static_cast<long>(tamanho.x / t->quadrosX) * 10;
+    impressao->altura = static_cast<long>(tamanho.y / t->quadrosY) * 10;
+    animacao->textura = textura;
+    impressao->registro = animacao;
+    return h;
+}
+
+void VIDEO_liberarAnimacao(_video_animacao*) {
+    // The GPU texture belongs to the picture, not to the animation.
+}
+
+long VIDEO_animacao_pegarTextura(unsigned h) {
+    _video_animacao* a = VIDEO_pegarAnimacao(h);
+    return a ? static_cast<long>(a->textura) : 0;
+}
+
+const char* VIDEO_animacao_mudarTextura(unsigned h, long textura) {
+    if (textura <= 0 || !VIDEO_pegarTextura(static_cast<unsigned>(textura))) return "Textura invalida";
+    _video_animacao* a = VIDEO_pegarAnimacao(h);
+    if (!a) return VIDEO_ANIMACAO_INVALIDA;
+    a->textura = static_cast<unsigned long>(textura);
+    return nullptr;
+}
+
+long VIDEO_animacao_pegarQuadroX(unsigned h) {
+    _video_animacao* a = VIDEO_pegarAnimacao(h);
+    return a ? a->quadroX : 0;
+}
+
+const char* VIDEO_animacao_mudarQuadroX(unsigned h, long quadro) {
+    _video_animacao* a = VIDEO_pegarAnimacao(h);
+    if (!a) return VIDEO_ANIMACAO_INVALIDA;
+    a->quadroX = quadro;
+    return nullptr;
+}
+
+long VIDEO_animacao_pegarQuadroY(unsigned h) {
+    _video_animacao* a = VIDEO_pegarAnimacao(h);
+    return a ? a->quadroY : 0;
+}
+
+const char* VIDEO_animacao_mudarQuadroY(unsigned h, long quadro) {
+    _video_animacao* a = VIDEO_pegarAnimacao(h);
+    if (!a) return VIDEO_ANIMACAO_INVALIDA;
+    a->quadroY = quadro;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Geometry
+// ---------------------------------------------------------------------------------------------------
+
+// Rotates the points about the origin; angulo in tenths of a degree.
+void VIDEO_rodar(float* xs, float* ys, int n, int angulo) {
+    float a = static_cast<float>(angulo) * VIDEO_PI / 1800.f;
+    float c = std::cos(a), s = std::sin(a);
+    for (int i = 0; i < n; i++) {
+        float x = xs[i], y = ys[i];
+        xs[i] = x * c - y * s;
+        ys[i] = x * s + y * c;
+    }
+}
+
+// Ascending Y; equal Ys keep their order.
+void VIDEO_ordenar4Y(float* xs, float* ys) {
+    for (int i = 0; i < 3; i++)
+        for (int j = i + 1; j < 4; j++)
+            if (ys[j] < ys[i]) {
+                std::swap(xs[i], xs[j]);
+                std::swap(ys[i], ys[j]);
+            }
+}
+
+// The point at height c on the edge a-b. The factor is held to the edge, so a horizontal edge gives a
+// and a cut above the whole polygon collapses it instead of extrapolating past its corners.
+static void VIDEO_cortar(const float* xs, const float* ys, int a, int b, float c, float* x, float* y) {
+    float t = ys[b] != ys[a] ? (c - ys[a]) / (ys[b] - ys[a]) : 0.f;
+    t = t < 0.f ? 0.f : (t > 1.f ? 1.f : t);
+    *x = xs[a] + (xs[b] - xs[a]) * t;
+    *y = ys[a] + (ys[b] - ys[a]) * t;
+}
+
+// Keeps the part of the rectangle above the line Y = c in the anchor's frame: the corners are turned
+// by the impression's own rotation, cut, and turned back. Returns the number of points (3 to 5), in
+// boundary order.
+static int VIDEO_cortarPreenchimento(float l, float t, float r, float b, int rotacao, float c, float* xs,
+                                     float* ys) {
+    float px[4] = {l, l, r, r}, py[4] = {t, b, t, b};
+    VIDEO_rodar(px, py, 4, rotacao);
+    VIDEO_ordenar4Y(px, py);
+    int n;
+    if (c <= py[1]) {
+        xs[0] = px[0], ys[0] = py[0];
+        VIDEO_cortar(px, py, 0, 1, c, &xs[1], &ys[1]);
+        VIDEO_cortar(px, py, 0, 2, c, &xs[2], &ys[2]);
+        n = 3;
+    } else if (c <= py[2]) {
+        xs[0] = px[0], ys[0] = py[0];
+        xs[1] = px[1], ys[1] = py[1];
+        VIDEO_cortar(px, py, 1, 3, c, &xs[2], &ys[2]);
+        VIDEO_cortar(px, py, 0, 2, c, &xs[3], &ys[3]);
+        n = 4;
+    } else if (c <= py[3]) {
+        xs[0] = px[0], ys[0] = py[0];
+        xs[1] = px[1], ys[1] = py[1];
+        VIDEO_cortar(px, py, 1, 3, c, &xs[2], &ys[2]);
+        VIDEO_cortar(px, py, 2, 3, c, &xs[3], &ys[3]);
+        xs[4] = px[2], ys[4] = py[2];
+        n = 5;
+    } else {
+        const int ordem[4] = {0, 1, 3, 2};
+        for (int i = 0; i < 4; i++)
+            xs[i] = px[ordem[i]], ys[i] = py[ordem[i]];
+        n = 4;
+    }
+    VIDEO_rodar(xs, ys, n, -rotacao);
+    return n;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------------
+
+// Anchor x, y in tenths of a pixel, anchor rotation in tenths of a degree, anchor scale in thousandths.
+// comprimento (a segment's length) and preenchimento (its fill level), both in tenths, are 0 for a
+// free-standing animation.
+const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*, long x, long y, int rotacao,
+                                   int escalaX, int escalaY, unsigned comprimento, float preenchimento) {
+    static const char* const NAO_ENCONTRADA = "Textura n\xE3o encontrada";
+    _video_impressao* propria = VIDEO_pegarImpressao(static_cast<unsigned>(impressao->posicao));
+    if (!propria || propria->tipo != VIDEO_TIPO_ANIMACAO) return NAO_ENCONTRADA;
+    _video_animacao* animacao = static_cast<_video_animacao*>(propria->registro);
+    _video_textura* textura = VIDEO_pegarTextura(static_cast<unsigned>(animacao->textura));
+    if (!textura) return NAO_ENCONTRADA;
+
+    sf::Vector2u tamanho = textura->imagem->getSize();
+    unsigned fw = tamanho.x / textura->quadrosX, fh = tamanho.y / textura->quadrosY;
+
+    // Sizes and offsets are products of whole numbers: worked out in double, 320 tenths at scale 1000
+    // is exactly 16 pixels, where single precision would truncate it to 15.
+    float hw = static_cast<float>(std::trunc(static_cast<double>(propria->largura) * 0.00005 * escalaX));
+    float hh = static_cast<float>(
+        static_cast<double>(comprimento == 0 ? propria->altura : static_cast<long>(comprimento)) * 0.00005 *
+        escalaY);
+    bool espelhoX = hw < 0, espelhoY = hh < 0;
+    if (espelhoX) hw = -hw;
+    if (espelhoY) hh = -hh;
+    float ox = static_cast<float>(static_cast<double>(propria->x) * 0.0001 * escalaX);
+    float oy = static_cast<float>(static_cast<double>(propria->y) * 0.0001 * escalaY);
+
+    float xs[5], ys[5];
+    int n;
+    float l = ox - hw, r = ox + hw, t = oy - hh, b = oy + hh;
+    if (preenchimento == 0.f) {
+        xs[0] = l, ys[0] = t;
+        xs[1] = l, ys[1] = b;
+        xs[2] = r, ys[2] = b;
+        xs[3] = r, ys[3] = t;
+        n = 4;
+    } else {
+        n = VIDEO_cortarPreenchimento(l, t, r, b, static_cast<int>(propria->rotacao),
+                                      preenchimento * 0.1f - hh, xs, ys);
+    }
+
+    sf::Texture* gpu = VIDEO_textura_pegarGPU(textura);
+    if (!gpu) return nullptr;
+
+    // Frame rectangle in the picture, read through the engine so bindings on the frame apply.
+    unsigned h = static_cast<unsigned>(propria->posicao);
+    long coluna = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 2, h, nullptr);
+    long linha = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 3, h, nullptr);
+    float esquerda = static_cast<float>(coluna * static_cast<long>(fw));
+    float topo = static_cast<float>(linha * static_cast<long>(fh));
+    float largura = static_cast<float>(fw), altura = static_cast<float>(fh);
+    if (espelhoX) esquerda += largura, largura = -largura;
+    if (espelhoY) topo += altura, altura = -altura;
+
+    // The frame is spread over the polygon's bounding box, so a cut polygon shows it squeezed.
+    float minX = xs[0], maxX = xs[0], minY = ys[0], maxY = ys[0];
+    for (int i = 1; i < n; i++) {
+        minX = std::min(minX, xs[i]), maxX = std::max(maxX, xs[i]);
+        minY = std::min(minY, ys[i]), maxY = std::max(maxY, ys[i]);
+    }
+    float bw = maxX - minX, bh = maxY - minY;
+
+    sf::Color cor(static_cast<sf::Uint8>(propria->vermelho * 255 / 1000),
+                  static_cast<sf::Uint8>(propria->verde * 255 / 1000),
+                  static_cast<sf::Uint8>(propria->azul * 255 / 1000),
+                  static_cast<sf::Uint8>(255 - propria->transparencia * 255 / 1000));
+    sf::Vertex vertices[5];
+    for (int i = 0; i < n; i++) {
+        float u = bw > 0 ? (xs[i] - minX) / bw : 0.f, v = bh > 0 ? (ys[i] - minY) / bh : 0.f;
+        vertices[i] = sf::Vertex(sf::Vector2f(xs[i], ys[i]), cor,
+                                 sf::Vector2f(esquerda + largura * u, topo + altura * v));
+    }
+
+    // Turned by its own and the anchor's rotation about its own origin; that origin sits at the
+    // frame's centre (when there is no offset) turned about the anchor by the anchor's rotation.
+    float raio = std::sqrt(hw * hw + hh * hh);
+    float teta = std::atan2(hh, hw) + static_cast<float>(rotacao) * VIDEO_PI / 1800.f;
+    sf::RenderStates estados;
+    estados.transform.translate(static_cast<float>(x) * 0.1f + raio * std::cos(teta),
+                                static_cast<float>(y) * 0.1f + raio * std::sin(teta));
+    estados.transform.rotate(static_cast<float>(propria->rotacao + rotacao) * 0.1f);
+    estados.texture = gpu;
+    VIDEO.janela->draw(vertices, static_cast<std::size_t>(n), sf::TriangleFan, estados);
+    return nullptr;
+}

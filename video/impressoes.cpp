@@ -1,0 +1,475 @@
+// Layers and impressions: the record every drawable shares, the numbered layers that order them, the
+// shared properties (entity, layer, position, size, rotation, colour, transparency), copies,
+// destruction and the configuration functions of impressions.
+#include "engine/engine.h"
+#include "video/video.h"
+#include "video/video_interno.h"
+
+#include <cstdlib>
+#include <cstring>
+
+static const char* const VIDEO_IMPRESSAO_INVALIDA = "Impressao invalida";
+static const char* const VIDEO_CAMADA_INVALIDA = "Camada invalida";
+
+_video_impressao* VIDEO_pegarImpressao(unsigned impressao) {
+    return static_cast<_video_impressao*>(
+        engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, impressao));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Layers
+// ---------------------------------------------------------------------------------------------------
+
+_video_camada* VIDEO_pegarCamada(unsigned long numero) {
+    if (numero > VIDEO_CAMADA_MAXIMA) return nullptr;
+    unsigned posicao = static_cast<unsigned>(numero) + 1;
+    _video_camada* camada = static_cast<_video_camada*>(
+        engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas, posicao));
+    if (camada) return camada;
+    camada = static_cast<_video_camada*>(calloc(1, sizeof(_video_camada)));
+    if (!camada) return nullptr;
+    if (engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_VIDEO, VIDEO.camadas, camada, posicao)) {
+        free(camada);
+        return nullptr;
+    }
+    camada->numero = numero;
+    camada->impressoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
+    camada->ligacoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
+    return camada;
+}
+
+static _video_camada* VIDEO_buscarCamada(unsigned long numero) {
+    if (numero > VIDEO_CAMADA_MAXIMA) return nullptr;
+    return static_cast<_video_camada*>(engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas,
+                                                                          static_cast<unsigned>(numero) + 1));
+}
+
+// Removes the last occurrence of h from the list; false when it is not there.
+static bool VIDEO_removerDaLista(unsigned lista, unsigned long h) {
+    for (unsigned i = engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, lista); i >= 1; i--) {
+        if (static_cast<unsigned long>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, i)) == h) {
+            engine_vetorInteiro_removerNumero(ENGINE_MODULO_VIDEO, lista, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes h out of the layer; a layer left with neither impressions nor links goes away with it.
+static bool VIDEO_retirarDaCamada(_video_camada* camada, unsigned long h) {
+    if (!camada || !VIDEO_removerDaLista(camada->impressoes, h)) return false;
+    if (engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, camada->impressoes) == 0 &&
+        engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, camada->ligacoes) == 0) {
+        engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->impressoes);
+        engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->ligacoes);
+        engine_vetorPonteiro_limparPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas,
+                                            static_cast<unsigned>(camada->numero) + 1);
+    }
+    return true;
+}
+
+const char* VIDEO_construirImpressao(_video_impressao* impressao, int tipo, unsigned posicao) {
+    _video_camada* camada = VIDEO_pegarCamada(VIDEO_CAMADA_INICIAL);
+    if (!camada) return VIDEO_CAMADA_INVALIDA;
+    *impressao = _video_impressao{};
+    impressao->camada = VIDEO_CAMADA_INICIAL;
+    impressao->vermelho = impressao->verde = impressao->azul = 1000;
+    impressao->tipo = tipo;
+    impressao->posicao = posicao;
+    engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, camada->impressoes, posicao);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Drawing
+// ---------------------------------------------------------------------------------------------------
+
+const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y, int rotacao, int escalaX,
+                                    int escalaY, unsigned comprimento, long preenchimento, unsigned duracao) {
+    switch (impressao->tipo) {
+    case VIDEO_TIPO_ANIMACAO:
+        // Brings a binding on the texture up to date before the drawing reads the record.
+        engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 1,
+                                      static_cast<unsigned>(impressao->posicao), nullptr);
+        return VIDEO_desenharAnimacao(impressao, static_cast<_video_animacao*>(impressao->registro), x, y,
+                                      rotacao, escalaX, escalaY, comprimento,
+                                      static_cast<float>(preenchimento));
+    default:
+        return nullptr;
+    }
+}
+
+void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
+    VIDEO_logar("Imprimindo camada", static_cast<int>(camada->numero));
+    // The layer's links are drawn here first, under its impressions.
+    unsigned lista = camada->impressoes;
+    unsigned long numero = camada->numero;
+    // Reread the size each time: a drawing may remove impressions from the list (and the layer).
+    for (unsigned i = 1; i <= engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, lista); i++) {
+        unsigned h = static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, i));
+        _video_impressao* impressao = VIDEO_pegarImpressao(h);
+        if (!impressao) continue;
+        long x = 0, y = 0, rotacao = 0, escalaX = 1000, escalaY = 1000;
+        if (impressao->entidade != 0) {
+            // The entity handle is its body's handle in the physics module.
+            unsigned corpo = static_cast<unsigned>(impressao->entidade);
+            x = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 1, corpo, nullptr);
+            y = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 2, corpo, nullptr);
+            rotacao = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 3, corpo, nullptr);
+            escalaX = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 4, corpo, nullptr);
+            escalaY = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 5, corpo, nullptr);
+        }
+        // World objects (entity > 1) are drawn once per camera view when there are cameras; until
+        // then everything is drawn once with the window's default view.
+        VIDEO_desenharImpressao(impressao, x, y, static_cast<int>(rotacao), static_cast<int>(escalaX),
+                                static_cast<int>(escalaY), 0, 0, duracao);
+    }
+    VIDEO_logar("Camada impressa", static_cast<int>(numero));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Shared properties
+// ---------------------------------------------------------------------------------------------------
+
+long VIDEO_impressao_pegarEntidade(unsigned h) {
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    return i ? static_cast<long>(i->entidade) : 0;
+}
+
+const char* VIDEO_impressao_mudarEntidade(unsigned h, long entidade) {
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    if (!i) return VIDEO_IMPRESSAO_INVALIDA;
+    i->entidade = static_cast<unsigned long>(entidade);
+    return nullptr;
+}
+
+long VIDEO_impressao_pegarCamada(unsigned h) {
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    return i ? static_cast<long>(i->camada) : 0;
+}
+
+// Moving to the same layer again puts the impression on top of that layer. Impressions that are in no
+// list (particles, segments, templates) only take the number.
+const char* VIDEO_impressao_mudarCamada(unsigned h, long numero) {
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    if (!i) return VIDEO_IMPRESSAO_INVALIDA;
+    if (numero < 0 || numero > VIDEO_CAMADA_MAXIMA) return VIDEO_CAMADA_INVALIDA;
+    if (VIDEO_retirarDaCamada(VIDEO_buscarCamada(i->camada), h)) {
+        i->camada = static_cast<unsigned long>(numero);
+        _video_camada* nova = VIDEO_pegarCamada(i->camada);
+        if (nova) engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, nova->impressoes, h);
+        return nullptr;
+    }
+    i->camada = static_cast<unsigned long>(numero);
+    return nullptr;
+}
+
+// The simple attributes only store their value: an animation draws from its picture's shared GPU
+// texture and applies position, size, rotation and colour at drawing time.
+#define VIDEO_ATRIBUTO(Nome, campo)                                                                          \
+    long VIDEO_impressao_pegar##Nome(unsigned h) {                                                           \
+        _video_impressao* i = VIDEO_pegarImpressao(h);                                                       \
+        return i ? i->campo : 0;                                                                             \
+    }                                                                                                        \
+    const char* VIDEO_impressao_mudar##Nome(unsigned h, long valor) {                                        \
+        _video_impressao* i = VIDEO_pegarImpressao(h);                                                       \
+        if (!i) return VIDEO_IMPRESSAO_INVALIDA;                                                             \
+        i->campo = valor;                                                                                    \
+        return nullptr;                                                                                      \
+    }
+
+VIDEO_ATRIBUTO(X, x)
+VIDEO_ATRIBUTO(Y, y)
+VIDEO_ATRIBUTO(Largura, largura)
+VIDEO_ATRIBUTO(Altura, altura)
+VIDEO_ATRIBUTO(Rotacao, rotacao)
+VIDEO_ATRIBUTO(Vermelho, vermelho)
+VIDEO_ATRIBUTO(Verde, verde)
+VIDEO_ATRIBUTO(Azul, azul)
+VIDEO_ATRIBUTO(Transparencia, transparencia)
+
+#undef VIDEO_ATRIBUTO
+
+// ---------------------------------------------------------------------------------------------------
+// Colour as text: three pairs of hexadecimal digits, red, green, blue
+// ---------------------------------------------------------------------------------------------------
+
+// Only '0'-'9' and upper-case 'A'-'F' count; anything else reads as 0.
+int VIDEO_valorHex(char digito) {
+    if (digito >= '0' && digito <= '9') return digito - '0';
+    if (digito >= 'A' && digito <= 'F') return digito - 'A' + 10;
+    return 0;
+}
+
+char VIDEO_charHex(int digito) {
+    return static_cast<char>(digito < 10 ? digito + '0' : digito - 10 + 'A');
+}
+
+char* VIDEO_codigoHex(int valor) {
+    char* texto = static_cast<char*>(malloc(3));
+    if (!texto) return nullptr;
+    texto[0] = valor <= 15 ? '0' : VIDEO_charHex(valor / 16);
+    texto[1] = VIDEO_charHex(valor % 16);
+    texto[2] = '\0';
+    return texto;
+}
+
+char* VIDEO_codigoCor(int vermelho, int verde, int azul) {
+    char* texto = static_cast<char*>(malloc(7));
+    if (!texto) return nullptr;
+    texto[0] = '\0';
+    for (int canal : {vermelho, verde, azul}) {
+        char* par = VIDEO_codigoHex(canal);
+        if (!par) {
+            free(texto);
+            return nullptr;
+        }
+        strcat(texto, par);
+        free(par);
+    }
+    return texto;
+}
+
+static long VIDEO_lerCanal(const char* texto) {
+    return (VIDEO_valorHex(texto[0]) * 16 + VIDEO_valorHex(texto[1])) * 1000L / 255;
+}
+
+// Channels are set one by one, so a short text changes the leading ones and reports the shortfall.
+const char* VIDEO_impressao_mudarCor(unsigned h, long valor) {
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    if (!i) return VIDEO_IMPRESSAO_INVALIDA;
+    const char* texto = reinterpret_cast<const char*>(valor);
+    size_t tamanho = texto ? strlen(texto) : 0;
+    if (tamanho < 2) return "Texto usado como cor com menos de 2 caracteres";
+    i->vermelho = VIDEO_lerCanal(texto);
+    if (tamanho < 4) return "Texto usado como cor com menos de 4 caracteres";
+    i->verde = VIDEO_lerCanal(texto + 2);
+    if (tamanho < 6) return "Texto usado como cor com menos de 6 caracteres";
+    i->azul = VIDEO_lerCanal(texto + 4);
+    return nullptr;
+}
+
+// A new text owned by the caller; null for an unknown impression.
+long VIDEO_impressao_pegarCor(unsigned h) {
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    if (!i) return 0;
+    return reinterpret_cast<long>(VIDEO_codigoCor(static_cast<int>(i->vermelho * 255 / 1000),
+                                                  static_cast<int>(i->verde * 255 / 1000),
+                                                  static_cast<int>(i->azul * 255 / 1000)));
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Copy and destruction
+// ---------------------------------------------------------------------------------------------------
+
+unsigned video_copiarImpressao(unsigned impressao) {
+    _video_impressao* origem = VIDEO_pegarImpressao(impressao);
+    if (!origem) return 0;
+    _video_impressao* copia = static_cast<_video_impressao*>(calloc(1, sizeof(_video_impressao)));
+    if (!copia) return 0;
+    unsigned h = engine_vetorPersistente_adicionarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, copia);
+    if (!h) {
+        free(copia);
+        return 0;
+    }
+    *copia = *origem;
+    copia->sistema = 0;
+    copia->ligacao = 0;
+    copia->usos = 0;
+    copia->posicao = h;
+    copia->registro = nullptr;
+    if (origem->tipo == VIDEO_TIPO_ANIMACAO) {
+        _video_animacao* animacao = static_cast<_video_animacao*>(malloc(sizeof(_video_animacao)));
+        if (animacao) *animacao = *static_cast<_video_animacao*>(origem->registro);
+        copia->registro = animacao;
+    }
+    if (!copia->registro) {
+        engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h);
+        return 0;
+    }
+    return h;
+}
+
+const char* video_destruirImpressao(unsigned impressao) {
+    _video_impressao* i = VIDEO_pegarImpressao(impressao);
+    if (!i) return VIDEO_IMPRESSAO_INVALIDA;
+    if (i->usos > 0) return "Proibido destruir impressoes usadas em ligacoes ou particulas";
+    // Segments and live particles are in no layer list; their owners hand them back to a layer first.
+    VIDEO_retirarDaCamada(VIDEO_buscarCamada(i->camada), impressao);
+    if (i->tipo == VIDEO_TIPO_ANIMACAO) VIDEO_liberarAnimacao(static_cast<_video_animacao*>(i->registro));
+    free(i->registro);
+    engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, impressao);
+    return nullptr;
+}
+
+const char* VIDEO_impressao_destruirImpressao(unsigned h, long) {
+    return video_destruirImpressao(h);
+}
+
+void VIDEO_registrarPropriedadesImpressao() {
+    struct {
+        unsigned numero;
+        _engine_getter pegar;
+        _engine_setter mudar;
+    } propriedades[] = {
+        {1, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura},
+        {2, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX},
+        {3, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY},
+        {26, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
+        {27, VIDEO_impressao_pegarCamada, VIDEO_impressao_mudarCamada},
+        {28, VIDEO_impressao_pegarX, VIDEO_impressao_mudarX},
+        {29, VIDEO_impressao_pegarY, VIDEO_impressao_mudarY},
+        {30, VIDEO_impressao_pegarLargura, VIDEO_impressao_mudarLargura},
+        {31, VIDEO_impressao_pegarAltura, VIDEO_impressao_mudarAltura},
+        {32, VIDEO_impressao_pegarRotacao, VIDEO_impressao_mudarRotacao},
+        {33, VIDEO_impressao_pegarCor, VIDEO_impressao_mudarCor},
+        {34, VIDEO_impressao_pegarVermelho, VIDEO_impressao_mudarVermelho},
+        {35, VIDEO_impressao_pegarVerde, VIDEO_impressao_mudarVerde},
+        {36, VIDEO_impressao_pegarAzul, VIDEO_impressao_mudarAzul},
+        {37, VIDEO_impressao_pegarTransparencia, VIDEO_impressao_mudarTransparencia},
+        {38, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
+    };
+    for (auto& p : propriedades)
+        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p.numero, p.pegar, p.mudar,
+                                    'S');
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Configurations of impressions
+// ---------------------------------------------------------------------------------------------------
+
+unsigned video_configurarImpressao() {
+    return engine_criarConfig(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO);
+}
+
+unsigned video_aplicarConfiguracaoImpressao(unsigned config, unsigned impressao) {
+    if (!VIDEO_pegarImpressao(impressao)) return 0;
+    return engine_config_aplicar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config, impressao,
+                                 static_cast<unsigned long>(VIDEO.tempoVideo));
+}
+
+const char* video_cancelarConfiguracaoImpressao(unsigned aplicada) {
+    return engine_config_cancelar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, aplicada);
+}
+
+unsigned video_configuracao_impressao_criarPonto(unsigned config, unsigned destino, long acao) {
+    return engine_config_criarPonto(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config, destino, acao);
+}
+
+const char* video_configuracao_impressao_passarTempo(unsigned config, long tempo) {
+    return engine_config_passarTempo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config, tempo);
+}
+
+static const char* VIDEO_continua(unsigned config, unsigned propriedade, long valor) {
+    return engine_config_mudarPropriedadeContinua(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config,
+                                                  propriedade, valor);
+}
+
+static const char* VIDEO_discreta(unsigned config, unsigned propriedade, long valor) {
+    return engine_config_mudarPropriedadeDiscreta(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config,
+                                                  propriedade, valor);
+}
+
+const char* video_configuracao_animacao_mudarQuadroX(unsigned c, long v) {
+    return VIDEO_continua(c, 2, v);
+}
+const char* video_configuracao_animacao_mudarQuadroY(unsigned c, long v) {
+    return VIDEO_continua(c, 3, v);
+}
+const char* video_configuracao_escritura_mudarTamanho(unsigned c, long v) {
+    return VIDEO_continua(c, 5, v);
+}
+const char* video_configuracao_impressao_mudarCamada(unsigned c, long v) {
+    return VIDEO_continua(c, 27, v);
+}
+const char* video_configuracao_impressao_mudarX(unsigned c, long v) {
+    return VIDEO_continua(c, 28, v);
+}
+const char* video_configuracao_impressao_mudarY(unsigned c, long v) {
+    return VIDEO_continua(c, 29, v);
+}
+const char* video_configuracao_impressao_mudarRotacao(unsigned c, long v) {
+    return VIDEO_continua(c, 32, v);
+}
+const char* video_configuracao_impressao_mudarVermelho(unsigned c, long v) {
+    return VIDEO_continua(c, 34, v);
+}
+const char* video_configuracao_impressao_mudarVerde(unsigned c, long v) {
+    return VIDEO_continua(c, 35, v);
+}
+const char* video_configuracao_impressao_mudarAzul(unsigned c, long v) {
+    return VIDEO_continua(c, 36, v);
+}
+const char* video_configuracao_impressao_mudarTransparencia(unsigned c, long v) {
+    return VIDEO_continua(c, 37, v);
+}
+
+const char* video_configuracao_animacao_mudarTextura(unsigned c, unsigned v) {
+    return VIDEO_discreta(c, 1, v);
+}
+const char* video_configuracao_escritura_mudarFonte(unsigned c, unsigned v) {
+    return VIDEO_discreta(c, 4, v);
+}
+const char* video_configuracao_escritura_mudarNegrito(unsigned c, char v) {
+    return VIDEO_discreta(c, 6, v);
+}
+const char* video_configuracao_escritura_mudarItalico(unsigned c, char v) {
+    return VIDEO_discreta(c, 7, v);
+}
+const char* video_configuracao_escritura_mudarSublinhado(unsigned c, char v) {
+    return VIDEO_discreta(c, 8, v);
+}
+const char* video_configuracao_particulas_mudarImpressao(unsigned c, unsigned v) {
+    return VIDEO_discreta(c, 10, v);
+}
+const char* video_configuracao_particulas_adicionarConfiguracao(unsigned c, unsigned v) {
+    return VIDEO_discreta(c, 11, v);
+}
+const char* video_configuracao_particulas_removerConfiguracao(unsigned c, unsigned v) {
+    return VIDEO_discreta(c, 12, v);
+}
+const char* video_configuracao_particulas_limparConfiguracoes(unsigned c) {
+    return VIDEO_discreta(c, 13, 0);
+}
+const char* video_configuracao_particulas_mudarTipo(unsigned c, long v) {
+    return VIDEO_discreta(c, 14, v);
+}
+const char* video_configuracao_particulas_mudarCentralidade(unsigned c, long v) {
+    return VIDEO_discreta(c, 15, v);
+}
+const char* video_configuracao_particulas_mudarVelocidadeX(unsigned c, long v) {
+    return VIDEO_discreta(c, 16, v);
+}
+const char* video_configuracao_particulas_mudarVelocidadeY(unsigned c, long v) {
+    return VIDEO_discreta(c, 17, v);
+}
+const char* video_configuracao_particulas_mudarMargemVelocidadeX(unsigned c, long v) {
+    return VIDEO_discreta(c, 18, v);
+}
+const char* video_configuracao_particulas_mudarMargemVelocidadeY(unsigned c, long v) {
+    return VIDEO_discreta(c, 19, v);
+}
+const char* video_configuracao_particulas_mudarEstagnacao(unsigned c, long v) {
+    return VIDEO_discreta(c, 20, v);
+}
+const char* video_configuracao_particulas_mudarAceleracaoX(unsigned c, long v) {
+    return VIDEO_discreta(c, 21, v);
+}
+const char* video_configuracao_particulas_mudarAceleracaoY(unsigned c, long v) {
+    return VIDEO_discreta(c, 22, v);
+}
+const char* video_configuracao_particulas_mudarFrequencia(unsigned c, long v) {
+    return VIDEO_discreta(c, 23, v);
+}
+const char* video_configuracao_particulas_mudarConstancia(unsigned c, long v) {
+    return VIDEO_discreta(c, 24, v);
+}
+const char* video_configuracao_impressao_mudarEntidade(unsigned c, unsigned v) {
+    return VIDEO_discreta(c, 26, v);
+}
+const char* video_configuracao_impressao_mudarCor(unsigned c, char* cor) {
+    return VIDEO_discreta(c, 33, reinterpret_cast<long>(cor));
+}
+const char* video_configuracao_impressao_destruirImpressao(unsigned c) {
+    return VIDEO_discreta(c, 38, 0);
+}

@@ -1,0 +1,214 @@
+// Video module: start-up, the game window, the frame and the module's registry entries.
+// Depends on the engine core (registry, vectors, configurations) and on SFML's graphics module. The
+// window object belongs to the program entry; the module opens it and draws into it.
+//
+// Every frame clears the window, draws the layers from the lowest number to the highest and
+// presents; between frames the game changes the collections freely.
+#include "video/video.h"
+#include "engine/engine.h"
+#include "video/video_interno.h"
+
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/View.hpp>
+#include <SFML/Window/VideoMode.hpp>
+
+_video_estado VIDEO = {};
+
+// Log texts are Windows-1252 bytes.
+void VIDEO_logar(const char* texto, int valor) {
+    engine_logar(VIDEO.logar, "VIDEO - %s", texto, valor);
+}
+
+long VIDEO_pegar(unsigned) {
+    return 0;
+}
+
+const char* VIDEO_mudar(unsigned, long) {
+    return nullptr;
+}
+
+// Texts, particle systems, camera references and cameras have their property numbers reserved here
+// but no objects of their own yet: every handle names nothing, so reads give 0 and writes report the
+// unknown object, exactly as for a stale handle.
+static const char* VIDEO_escritura_semObjeto(unsigned, long) {
+    return "Escritura invalida";
+}
+static const char* VIDEO_particulas_semObjeto(unsigned, long) {
+    return "Sistema de particulas invalido";
+}
+static const char* VIDEO_referencia_semObjeto(unsigned, long) {
+    return "Referencia invalida";
+}
+static const char* VIDEO_camera_semObjeto(unsigned, long) {
+    return "Camera invalida";
+}
+
+static void VIDEO_registrarPropriedades() {
+    engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO);
+    VIDEO_registrarPropriedadesImpressao();
+    for (unsigned p = 4; p <= 9; p++)
+        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p, VIDEO_pegar,
+                                    VIDEO_escritura_semObjeto, 'S');
+    for (unsigned p = 10; p <= 24; p++)
+        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p, VIDEO_pegar,
+                                    VIDEO_particulas_semObjeto, 'S');
+    engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 25, VIDEO_pegar, VIDEO_mudar,
+                                'S');
+
+    engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA);
+    for (unsigned p = 1; p <= 4; p++)
+        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA, p, VIDEO_pegar,
+                                    VIDEO_referencia_semObjeto, 'S');
+    engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA);
+    for (unsigned p = 1; p <= 3; p++)
+        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, p, VIDEO_pegar,
+                                    VIDEO_camera_semObjeto, 'S');
+}
+
+const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWindow* janela) {
+    VIDEO.logar = logar;
+    VIDEO_logar("Iniciando m\xF3"
+                "dulo de v\xED"
+                "deo",
+                -1);
+    const char* erro = engine_registrarModulo(ENGINE_MODULO_VIDEO);
+    if (erro) {
+        VIDEO_logar("Falha ao iniciar m\xF3"
+                    "dulo de v\xED"
+                    "deo",
+                    -1);
+        VIDEO_logar(erro, -1);
+        return erro;
+    }
+
+    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    VIDEO.larguraJanela = desktop.width;
+    VIDEO.alturaJanela = desktop.height;
+    VIDEO.larguraInterna = 640;
+    VIDEO.alturaInterna = 360;
+    VIDEO.telaCheia = telaCheia;
+    VIDEO.vsync = vsync;
+    VIDEO.cursorVisivel = 0;
+    VIDEO.titulo = "Moss Rover 2";
+    VIDEO.janela = janela;
+
+    VIDEO.cameras = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
+    VIDEO.referencias = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
+    VIDEO.visoes = engine_criarVetorPonteiro(ENGINE_MODULO_VIDEO);
+    VIDEO.texturas = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
+    VIDEO.fontes = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
+    VIDEO.camadas = engine_criarVetorPonteiro(ENGINE_MODULO_VIDEO);
+    VIDEO.impressoes = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
+    VIDEO.ligacoes = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
+
+    VIDEO_registrarPropriedades();
+
+    VIDEO.tempoVideo = 0;
+    VIDEO_logar("M\xF3"
+                "dulo de v\xED"
+                "deo iniciado com sucesso",
+                -1);
+    return nullptr;
+}
+
+// The logical screen, stretched over the whole window whatever its size.
+static void VIDEO_usarVisaoPadrao() {
+    VIDEO.janela->setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(VIDEO.larguraInterna),
+                                                 static_cast<float>(VIDEO.alturaInterna))));
+}
+
+int video_criarJanela() {
+    VIDEO_logar("Criando janela com largura", static_cast<int>(VIDEO.larguraJanela));
+    VIDEO_logar("... e altura", static_cast<int>(VIDEO.alturaJanela));
+    sf::Uint32 estilo = VIDEO.telaCheia == 'S' ? sf::Style::Fullscreen : sf::Style::Default;
+    VIDEO.janela->create(sf::VideoMode(static_cast<unsigned>(VIDEO.larguraJanela),
+                                       static_cast<unsigned>(VIDEO.alturaJanela), 32),
+                         VIDEO.titulo, estilo, sf::ContextSettings(0, 0, 0, 2, 0));
+    VIDEO.janela->setVerticalSyncEnabled(VIDEO.vsync == 'S');
+    VIDEO.janela->setFramerateLimit(0);
+    VIDEO.janela->setMouseCursorVisible(VIDEO.cursorVisivel == 'S');
+    VIDEO.janela->setKeyRepeatEnabled(false);
+    VIDEO_usarVisaoPadrao();
+    return 0;
+}
+
+int video_atualizar(int duracao) {
+    if (duracao <= 0) return 0;
+    VIDEO.tempoVideo += duracao;
+
+    // Camera views are rebuilt here each frame; with no cameras everything uses the default view.
+
+    engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, VIDEO.tempoVideo, duracao);
+    engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO.tempoVideo, duracao);
+
+    VIDEO_logar("Iniciando impress\xE3o com tempo atual", static_cast<int>(VIDEO.tempoVideo));
+    VIDEO.janela->clear(sf::Color::Black);
+    int desenhadas = 0;
+    unsigned posicoes = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.camadas);
+    for (unsigned p = 1; p <= posicoes; p++) {
+        _video_camada* camada = static_cast<_video_camada*>(
+            engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas, p));
+        if (!camada) continue;
+        VIDEO_desenharCamada(camada, static_cast<unsigned>(duracao));
+        desenhadas++;
+        // A drawing may destroy layers (a finished particle system leaving its layer empty).
+        posicoes = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.camadas);
+    }
+    VIDEO.janela->display();
+    VIDEO_logar("Terminando impress\xE3o de", desenhadas);
+    VIDEO_logar("... camadas.", -1);
+    return 0;
+}
+
+int video_finalizar() {
+    VIDEO_logar("Finalizando m\xF3"
+                "dulo de v\xED"
+                "deo",
+                -1);
+    return 0;
+}
+
+long video_pegarLarguraInterna() {
+    return VIDEO.larguraInterna;
+}
+
+long video_pegarAlturaInterna() {
+    return VIDEO.alturaInterna;
+}
+
+int video_mudarLarguraInterna(long largura) {
+    VIDEO.larguraInterna = largura;
+    return 0;
+}
+
+int video_mudarAlturaInterna(long altura) {
+    VIDEO.alturaInterna = altura;
+    return 0;
+}
+
+long video_pegarLargura() {
+    return VIDEO.larguraJanela;
+}
+
+long video_pegarAltura() {
+    return VIDEO.alturaJanela;
+}
+
+char video_pegarTelaCheia() {
+    return VIDEO.telaCheia;
+}
+
+int video_mudarTelaCheia(char telaCheia) {
+    VIDEO.telaCheia = telaCheia;
+    return video_criarJanela();
+}
+
+int video_mudarLargura(long largura) {
+    VIDEO.larguraJanela = largura;
+    return video_criarJanela();
+}
+
+int video_mudarAltura(long altura) {
+    VIDEO.alturaJanela = altura;
+    return video_criarJanela();
+}

@@ -1,0 +1,107 @@
+// Video module (number 3): the game window, pictures and fonts read from the resource archive, and
+// numbered layers of drawable impressions composed on a 640 x 360 logical screen stretched over the
+// window.
+//
+// Every numeric attribute of an impression is engine property (3, 1, n) at the impression's handle,
+// so it can be read, written, bound and configured from anywhere; camera references and cameras are
+// models 2 and 3. Units: positions and sizes in tenths of a pixel, rotations in tenths of a degree,
+// colour channels, transparency and scales in thousandths.
+#pragma once
+
+namespace sf {
+class RenderWindow;
+}
+
+enum { VIDEO_MODELO_IMPRESSAO = 1, VIDEO_MODELO_REFERENCIA = 2, VIDEO_MODELO_CAMERA = 3 };
+
+// --- Module and window ---
+
+// Keeps the flags and the window (owned by the caller), creates the collections and registers the
+// module with its models. Null on success, or the registry's error text.
+const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWindow* janela);
+// Opens, or reopens, the window with the current settings. Returns 0.
+int video_criarJanela();
+// Advances the video clock and configurations by duracao milliseconds and draws one frame; nothing at
+// all for duracao <= 0, so the previous frame stays on screen. Returns 0.
+int video_atualizar(int duracao);
+int video_finalizar();
+
+long video_pegarLarguraInterna();
+long video_pegarAlturaInterna();
+// Take effect the next time the window is created.
+int video_mudarLarguraInterna(long largura);
+int video_mudarAlturaInterna(long altura);
+// The window's size in pixels.
+long video_pegarLargura();
+long video_pegarAltura();
+char video_pegarTelaCheia();
+// These three reopen the window at once.
+int video_mudarTelaCheia(char telaCheia);
+int video_mudarLargura(long largura);
+int video_mudarAltura(long altura);
+
+// --- Pictures and fonts, shared by resource name; each open counts one more user ---
+
+// A picture cut into a grid of quadrosX by quadrosY animation frames. 0 when the archive has no such
+// resource. A name already open returns the same handle and keeps its first grid.
+unsigned video_abrirImagem(char* caminho, unsigned quadrosX, unsigned quadrosY);
+const char* video_destruirTextura(unsigned textura);
+unsigned video_abrirFonte(char* caminho);
+const char* video_fecharFonte(unsigned fonte);
+
+// --- Impressions ---
+
+// An animation shows one frame of a picture's grid; it starts one frame large, at frame (0, 0), in
+// layer 10000. 0 when the texture does not exist.
+unsigned video_criarAnimacao(unsigned textura);
+// A copy in no layer: its owner (a particle system or a link) draws it. 0 for an unknown source.
+unsigned video_copiarImpressao(unsigned impressao);
+const char* video_destruirImpressao(unsigned impressao);
+
+// --- Configurations of impressions (timed scripts of their properties) ---
+
+unsigned video_configurarImpressao();
+// Starts now (the video clock); 0 when the impression does not exist.
+unsigned video_aplicarConfiguracaoImpressao(unsigned config, unsigned impressao);
+const char* video_cancelarConfiguracaoImpressao(unsigned aplicada);
+unsigned video_configuracao_impressao_criarPonto(unsigned config, unsigned destino, long acao);
+const char* video_configuracao_impressao_passarTempo(unsigned config, long tempo);
+
+// Approached over the current step.
+const char* video_configuracao_animacao_mudarQuadroX(unsigned config, long quadro);
+const char* video_configuracao_animacao_mudarQuadroY(unsigned config, long quadro);
+const char* video_configuracao_escritura_mudarTamanho(unsigned config, long tamanho);
+const char* video_configuracao_impressao_mudarCamada(unsigned config, long camada);
+const char* video_configuracao_impressao_mudarX(unsigned config, long x);
+const char* video_configuracao_impressao_mudarY(unsigned config, long y);
+const char* video_configuracao_impressao_mudarRotacao(unsigned config, long rotacao);
+const char* video_configuracao_impressao_mudarVermelho(unsigned config, long vermelho);
+const char* video_configuracao_impressao_mudarVerde(unsigned config, long verde);
+const char* video_configuracao_impressao_mudarAzul(unsigned config, long azul);
+const char* video_configuracao_impressao_mudarTransparencia(unsigned config, long transparencia);
+
+// Written when the current step ends.
+const char* video_configuracao_animacao_mudarTextura(unsigned config, unsigned textura);
+const char* video_configuracao_escritura_mudarFonte(unsigned config, unsigned fonte);
+const char* video_configuracao_escritura_mudarNegrito(unsigned config, char negrito);
+const char* video_configuracao_escritura_mudarItalico(unsigned config, char italico);
+const char* video_configuracao_escritura_mudarSublinhado(unsigned config, char sublinhado);
+const char* video_configuracao_particulas_mudarImpressao(unsigned config, unsigned impressao);
+const char* video_configuracao_particulas_adicionarConfiguracao(unsigned config, unsigned configuracao);
+const char* video_configuracao_particulas_removerConfiguracao(unsigned config, unsigned configuracao);
+const char* video_configuracao_particulas_limparConfiguracoes(unsigned config);
+const char* video_configuracao_particulas_mudarTipo(unsigned config, long tipo);
+const char* video_configuracao_particulas_mudarCentralidade(unsigned config, long centralidade);
+const char* video_configuracao_particulas_mudarVelocidadeX(unsigned config, long velocidade);
+const char* video_configuracao_particulas_mudarVelocidadeY(unsigned config, long velocidade);
+const char* video_configuracao_particulas_mudarMargemVelocidadeX(unsigned config, long margem);
+const char* video_configuracao_particulas_mudarMargemVelocidadeY(unsigned config, long margem);
+const char* video_configuracao_particulas_mudarEstagnacao(unsigned config, long estagnacao);
+const char* video_configuracao_particulas_mudarAceleracaoX(unsigned config, long aceleracao);
+const char* video_configuracao_particulas_mudarAceleracaoY(unsigned config, long aceleracao);
+const char* video_configuracao_particulas_mudarFrequencia(unsigned config, long frequencia);
+const char* video_configuracao_particulas_mudarConstancia(unsigned config, long constancia);
+const char* video_configuracao_impressao_mudarEntidade(unsigned config, unsigned entidade);
+// The text must outlive the configuration: its pointer is the value written.
+const char* video_configuracao_impressao_mudarCor(unsigned config, char* cor);
+const char* video_configuracao_impressao_destruirImpressao(unsigned config);

@@ -1,0 +1,168 @@
+// Video module internals: the module state, the records of layers, impressions, animations, textures
+// and fonts, and the helpers the module's sources share. Only the module and its tests include it.
+#pragma once
+
+#include "video/video.h"
+
+#include <SFML/Graphics/Font.hpp>
+#include <SFML/Graphics/Image.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/InputStream.hpp>
+
+enum { VIDEO_TIPO_ANIMACAO = 0, VIDEO_TIPO_ESCRITURA = 1, VIDEO_TIPO_PARTICULAS = 2 };
+
+// Where every new impression starts.
+enum { VIDEO_CAMADA_INICIAL = 10000 };
+// Layers sit at position number + 1 of a vector that grows to reach them, and the frame visits every
+// position; the game uses 1000 to 32000, so anything past this is refused rather than allocated.
+enum { VIDEO_CAMADA_MAXIMA = 65535 };
+
+struct _video_estado {
+    long larguraInterna;      // logical screen width, pixels
+    long alturaInterna;       // logical screen height, pixels
+    long larguraJanela;       // window width, pixels
+    long alturaJanela;        // window height, pixels
+    sf::RenderWindow* janela; // owned by the program entry
+    long tempoVideo;          // video clock, milliseconds: sum of the positive frame durations
+    char logar;               // 'S' to trace to the standard error stream
+    char telaCheia;           // 'S' for full screen
+    char vsync;               // 'S' to wait for vertical sync when presenting
+    char cursorVisivel;       // 'S' shows the mouse cursor; nothing sets it, so it stays hidden
+    const char* titulo;       // window title
+
+    unsigned cameras;     // persistent vector of cameras
+    unsigned referencias; // persistent vector of camera references
+    unsigned visoes;      // pointer vector of the camera views of the current frame
+    unsigned texturas;    // persistent vector of _video_textura; position = texture handle
+    unsigned fontes;      // persistent vector of _video_fonte; position = font handle
+    unsigned camadas;     // pointer vector of _video_camada; layer n at position n + 1
+    unsigned impressoes;  // persistent vector of _video_impressao; position = impression handle
+    unsigned ligacoes;    // persistent vector of links
+
+    unsigned long envios; // pictures uploaded to the GPU so far (tests and benchmarks read it)
+};
+
+extern _video_estado VIDEO;
+
+struct _video_camada {
+    unsigned long numero; // the layer number
+    unsigned impressoes;  // integer vector: handles of the layer's free-standing impressions, drawing order
+    unsigned ligacoes;    // integer vector: handles of the layer's links, drawn first
+};
+
+// What every drawable shares; `registro` points to the record of its kind.
+struct _video_impressao {
+    unsigned long entidade;     // entity followed; 0 = none
+    unsigned long camada;       // layer number
+    long x, y;                  // tenths of a pixel, relative to the followed entity
+    long largura, altura;       // tenths of a pixel; negative mirrors
+    long rotacao;               // own rotation, tenths of a degree
+    long vermelho, verde, azul; // thousandths
+    long transparencia;         // thousandths: 0 opaque, 1000 invisible
+    long tipo;                  // VIDEO_TIPO_*
+    void* registro;             // the kind's record (malloc)
+    unsigned long sistema;      // particle system this is a live particle of; 0 = none
+    unsigned long ligacao;      // link this is a segment of; 0 = none
+    unsigned long posicao;      // its own handle
+    long usos;                  // particle systems and links using it as their template
+};
+
+// An animation draws from its texture's shared GPU copy of the picture, so it needs nothing of its
+// own on the GPU and none of its attributes ever forces an upload.
+struct _video_animacao {
+    unsigned long textura; // texture handle
+    long quadroX;          // frame column, 0-based
+    long quadroY;          // frame row, 0-based
+};
+
+struct _video_textura {
+    sf::Image* imagem;       // the decoded picture
+    sf::Texture* texturaGPU; // the picture on the GPU, shared by every animation of it; made at first draw
+    char* caminho;           // resource name it was opened with (own copy)
+    unsigned quadrosX;       // frame columns, at least 1
+    unsigned quadrosY;       // frame rows, at least 1
+    long usos;               // further opens of the same name
+};
+
+struct _video_fonte {
+    sf::Font* fonte;          // never destroyed: texts made with it keep drawing with it
+    sf::InputStream* recurso; // the font reads its glyphs from here lazily, so it stays open with it
+    char* caminho;            // resource name (own copy)
+    long usos;                // further opens of the same name
+};
+
+void VIDEO_logar(const char* texto, int valor);
+
+// Registers the property accessors of model 1 (impressions).
+void VIDEO_registrarPropriedadesImpressao();
+long VIDEO_pegar(unsigned posicao);
+const char* VIDEO_mudar(unsigned posicao, long valor);
+
+// --- Textures ---
+
+_video_textura* VIDEO_pegarTextura(unsigned textura);
+// Decodes the picture from the stream into a new texture named caminho (the caller keeps the stream).
+unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsigned quadrosX,
+                              unsigned quadrosY);
+// The picture's GPU copy, uploaded the first time it is asked for; null for an empty picture.
+sf::Texture* VIDEO_textura_pegarGPU(_video_textura* textura);
+
+// --- Layers and impressions ---
+
+_video_camada* VIDEO_pegarCamada(unsigned long numero);
+_video_impressao* VIDEO_pegarImpressao(unsigned impressao);
+// Common initialisation of a new impression of the given kind, in layer 10000.
+const char* VIDEO_construirImpressao(_video_impressao* impressao, int tipo, unsigned posicao);
+void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao);
+const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y, int rotacao, int escalaX,
+                                    int escalaY, unsigned comprimento, long preenchimento, unsigned duracao);
+
+long VIDEO_impressao_pegarEntidade(unsigned h);
+const char* VIDEO_impressao_mudarEntidade(unsigned h, long entidade);
+long VIDEO_impressao_pegarCamada(unsigned h);
+const char* VIDEO_impressao_mudarCamada(unsigned h, long camada);
+long VIDEO_impressao_pegarX(unsigned h);
+const char* VIDEO_impressao_mudarX(unsigned h, long valor);
+long VIDEO_impressao_pegarY(unsigned h);
+const char* VIDEO_impressao_mudarY(unsigned h, long valor);
+long VIDEO_impressao_pegarLargura(unsigned h);
+const char* VIDEO_impressao_mudarLargura(unsigned h, long valor);
+long VIDEO_impressao_pegarAltura(unsigned h);
+const char* VIDEO_impressao_mudarAltura(unsigned h, long valor);
+long VIDEO_impressao_pegarRotacao(unsigned h);
+const char* VIDEO_impressao_mudarRotacao(unsigned h, long valor);
+// The value is a pointer to a text of hexadecimal digit pairs; the getter returns a new text.
+long VIDEO_impressao_pegarCor(unsigned h);
+const char* VIDEO_impressao_mudarCor(unsigned h, long texto);
+long VIDEO_impressao_pegarVermelho(unsigned h);
+const char* VIDEO_impressao_mudarVermelho(unsigned h, long valor);
+long VIDEO_impressao_pegarVerde(unsigned h);
+const char* VIDEO_impressao_mudarVerde(unsigned h, long valor);
+long VIDEO_impressao_pegarAzul(unsigned h);
+const char* VIDEO_impressao_mudarAzul(unsigned h, long valor);
+long VIDEO_impressao_pegarTransparencia(unsigned h);
+const char* VIDEO_impressao_mudarTransparencia(unsigned h, long valor);
+const char* VIDEO_impressao_destruirImpressao(unsigned h, long);
+
+// Hexadecimal helpers of the colour text; the texts returned are new.
+char* VIDEO_codigoHex(int valor);
+char* VIDEO_codigoCor(int vermelho, int verde, int azul);
+int VIDEO_valorHex(char digito);
+char VIDEO_charHex(int digito);
+
+// --- Animations ---
+
+long VIDEO_animacao_pegarTextura(unsigned h);
+const char* VIDEO_animacao_mudarTextura(unsigned h, long textura);
+long VIDEO_animacao_pegarQuadroX(unsigned h);
+const char* VIDEO_animacao_mudarQuadroX(unsigned h, long quadro);
+long VIDEO_animacao_pegarQuadroY(unsigned h);
+const char* VIDEO_animacao_mudarQuadroY(unsigned h, long quadro);
+void VIDEO_rodar(float* xs, float* ys, int n, int angulo);
+void VIDEO_ordenar4Y(float* xs, float* ys);
+const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* animacao, long x, long y,
+                                   int rotacao, int escalaX, int escalaY, unsigned comprimento,
+                                   float preenchimento);
+// Releases what an animation holds besides its record.
+void VIDEO_liberarAnimacao(_video_animacao* animacao);
