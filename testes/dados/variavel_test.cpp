@@ -123,8 +123,9 @@ TEST_F(Aleatorios, StayWithinTheirLimits) {
             menor = std::min(menor, v);
             maior = std::max(maior, v);
         }
-        if (c.maximo - c.minimo > 32767) // the chained draws reach beyond one 15-bit draw
+        if (c.maximo - c.minimo > 32767) { // the chained draws reach beyond one 15-bit draw
             EXPECT_GT(maior - menor, 32767) << c.minimo << ".." << c.maximo;
+        }
     }
 }
 
