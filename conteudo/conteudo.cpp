@@ -1,6 +1,38 @@
 // Registration of the game's entity models and creation of the level entity.
 #include "conteudo/conteudo.h"
 
+#include "entidades/entidades.h"
+
+namespace {
+
+struct _conteudo_funcao {
+    const char* nome;
+    _entidades_funcao funcao;
+};
+
+// A model with its start function and named functions, in the order given.
+void CONTEUDO_criarModelo(_entidades_funcao inicio, std::initializer_list<_conteudo_funcao> funcoes) {
+    unsigned modelo = entidades_criarModelo(inicio);
+    for (const _conteudo_funcao& f : funcoes)
+        entidades_modelo_criarFuncao(modelo, f.nome, f.funcao);
+}
+
+} // namespace
+
 const char* conteudo_registrar_entidades() {
+    CONTEUDO_criarModelo(nullptr, {}); // simples
+    CONTEUDO_criarModelo(nullptr, {}); // personagem
+    CONTEUDO_criarModelo(nullptr, {}); // fim
+    CONTEUDO_criarModelo(nullptr, {}); // evento
+    CONTEUDO_criarModelo(nullptr, {}); // jogador
+    CONTEUDO_criarModelo(nullptr, {}); // ventilador
+    CONTEUDO_criarModelo(nullptr, {}); // ponte
+    CONTEUDO_criarModelo(nullptr, {}); // trampolim
+    CONTEUDO_criarModelo(CONTEUDO_sensor_inicio,
+                         {{"inicio", CONTEUDO_sensor_inicio}, {"colisao", CONTEUDO_sensor_colisao}});
+    CONTEUDO_criarModelo(CONTEUDO_level_0_inicio, {{"inicio", CONTEUDO_level_0_inicio},
+                                                   {"animar_tiles", CONTEUDO_level_0_animar_tiles},
+                                                   {"gambiarra", CONTEUDO_level_0_gambiarra}});
+    entidades_criarEntidade(CONTEUDO_MODELO_LEVEL_0, 0, 0);
     return nullptr;
 }

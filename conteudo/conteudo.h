@@ -2,4 +2,28 @@
 // operations. The entities module calls conteudo_registrar_entidades once at start.
 #pragma once
 
+// The entity models, created in this order so that their handles are these numbers.
+enum {
+    CONTEUDO_MODELO_SIMPLES = 1, // bodies that only carry an impression or a shape
+    CONTEUDO_MODELO_PERSONAGEM,
+    CONTEUDO_MODELO_FIM,
+    CONTEUDO_MODELO_EVENTO,
+    CONTEUDO_MODELO_JOGADOR,
+    CONTEUDO_MODELO_VENTILADOR,
+    CONTEUDO_MODELO_PONTE,
+    CONTEUDO_MODELO_TRAMPOLIM,
+    CONTEUDO_MODELO_SENSOR,
+    CONTEUDO_MODELO_LEVEL_0,
+};
+
+// Creates the models with their named functions, then the level entity, which builds level 0.
 const char* conteudo_registrar_entidades();
+
+// Level 0 (the level entity's functions).
+void CONTEUDO_level_0_inicio(unsigned nivel);
+void CONTEUDO_level_0_animar_tiles(unsigned nivel);
+void CONTEUDO_level_0_gambiarra(unsigned nivel);
+
+// Ground sensors: bodies recognised as ground through their "plataforma" array; they let everything pass.
+void CONTEUDO_sensor_inicio(unsigned sensor);
+void CONTEUDO_sensor_colisao(unsigned sensor);
