@@ -3,6 +3,8 @@
 
 #include "entidades/entidades.h"
 
+#include <initializer_list>
+
 namespace {
 
 struct _conteudo_funcao {

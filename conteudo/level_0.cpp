@@ -119,7 +119,7 @@ void CONTEUDO_level_0_inicio(unsigned nivel) {
     unsigned fundo = video_criarAnimacao(video_abrirImagem("fundo.png", 1, 1));
     CONTEUDO_mudarImpressao(fundo, VIDEO_PROP_CAMADA, 1000);
 
-    unsigned imagens[sizeof CONTEUDO_IMAGENS_TILES / sizeof *CONTEUDO_IMAGENS_TILES];
+    unsigned imagens[CONTEUDO_MAXIMO_IMAGENS_TILES] = {};
     for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_IMAGENS_TILES; i++)
         imagens[i] = video_abrirImagem(CONTEUDO_IMAGENS_TILES[i], 1, 1);
 

@@ -1,7 +1,7 @@
 // Level 0's tile map and terrain, transcribed as tables so they read like the level's design sheet.
 #include "conteudo/level_0_mapa.h"
 
-const char* const CONTEUDO_IMAGENS_TILES[] = {
+const char* const CONTEUDO_IMAGENS_TILES[CONTEUDO_MAXIMO_IMAGENS_TILES] = {
     "CSL.png",  "CMM.png",  "STR.png",  "STM.png",  "STL.png",  "SMM.png",  "SSL.png",
     "SSR.png",  "SSL2.png", "SSR2.png", "SHBL.png", "SHBM.png", "SHBR.png", "SSBL.png",
     "SHTH.png", "SHTM.png", "SHTR.png", "SFMM.png", "SFSL.png",

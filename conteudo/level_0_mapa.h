@@ -39,5 +39,6 @@ extern const unsigned CONTEUDO_QUANTIDADE_LINHAS_TILES;
 extern const _conteudo_terreno CONTEUDO_TERRENO[];
 extern const unsigned CONTEUDO_QUANTIDADE_TERRENO;
 // Tile images in the order the level opens them (each 1 x 1).
-extern const char* const CONTEUDO_IMAGENS_TILES[];
+enum { CONTEUDO_MAXIMO_IMAGENS_TILES = 19 };
+extern const char* const CONTEUDO_IMAGENS_TILES[CONTEUDO_MAXIMO_IMAGENS_TILES];
 extern const unsigned CONTEUDO_QUANTIDADE_IMAGENS_TILES;

@@ -24,8 +24,9 @@ struct _entidades_entidade {
 
 struct {
     char log;
-    unsigned modelos;   // persistent vector of _entidades_modelo; handle = position
-    unsigned entidades; // persistent vector of _entidades_entidade; handle = position + 1
+    _entidades_registro registrar; // the content's registration, run at start
+    unsigned modelos;              // persistent vector of _entidades_modelo; handle = position
+    unsigned entidades;            // persistent vector of _entidades_entidade; handle = position + 1
 } ENTIDADES;
 
 void ENTIDADES_logar(const char* texto, long valor) {
@@ -56,7 +57,8 @@ const char* entidades_iniciar(char log) {
     }
     ENTIDADES.modelos = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
     ENTIDADES.entidades = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
-    if (const char* erro = conteudo_registrar_entidades()) ENTIDADES_logar(erro, -1);
+    _entidades_registro registrar = ENTIDADES.registrar ? ENTIDADES.registrar : conteudo_registrar_entidades;
+    if (const char* erro = registrar()) ENTIDADES_logar(erro, -1);
     ENTIDADES_logar("M\xF3"
                     "dulo de entidades iniciado com sucesso",
                     -1);
@@ -118,6 +120,10 @@ unsigned entidades_destruirEntidade(unsigned entidade) {
     if (entidade >= 2)
         engine_vetorPersistente_removerPosicao(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades, entidade - 1);
     return 0;
+}
+
+void entidades_mudarRegistro(_entidades_registro registrar) {
+    ENTIDADES.registrar = registrar;
 }
 
 unsigned entidades_finalizar() {

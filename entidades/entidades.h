@@ -20,3 +20,8 @@ const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome)
 // Destroys the body and frees the handle for a later entity. Returns 0.
 unsigned entidades_destruirEntidade(unsigned entidade);
 unsigned entidades_finalizar();
+
+// The registration entidades_iniciar runs: the game content's by default. Tests of the modules give
+// their own, so they start from an empty world; null restores the game's.
+typedef const char* (*_entidades_registro)();
+void entidades_mudarRegistro(_entidades_registro registrar);

@@ -86,10 +86,10 @@ unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsig
     return h;
 }
 
-unsigned video_abrirImagem(char* caminho, unsigned quadrosX, unsigned quadrosY) {
+unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quadrosY) {
     unsigned h = VIDEO_reusar(VIDEO.texturas, caminho);
     if (h) return h;
-    Recurso* recurso = plataforma_pegarRecurso(caminho);
+    Recurso* recurso = plataforma_pegarRecurso(const_cast<char*>(caminho)); // only read
     if (recurso->getSize() <= 0) {
         VIDEO_logar("Caminho para imagem inv\xE1lido.", -1);
         delete recurso;
@@ -114,10 +114,10 @@ const char* video_destruirTextura(unsigned textura) {
     return nullptr;
 }
 
-unsigned video_abrirFonte(char* caminho) {
+unsigned video_abrirFonte(const char* caminho) {
     unsigned h = VIDEO_reusar(VIDEO.fontes, caminho);
     if (h) return h;
-    Recurso* recurso = plataforma_pegarRecurso(caminho);
+    Recurso* recurso = plataforma_pegarRecurso(const_cast<char*>(caminho)); // only read
     if (recurso->getSize() <= 0) {
         VIDEO_logar("Caminho para fonte inv\xE1lido.", -1);
         delete recurso;

@@ -67,6 +67,7 @@ static void VIDEO_registrarPropriedades() {
 
 const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWindow* janela) {
     VIDEO.logar = logar;
+    VIDEO.desenhar = 'S';
     VIDEO_logar("Iniciando m\xF3"
                 "dulo de v\xED"
                 "deo",
@@ -140,6 +141,7 @@ int video_atualizar(int duracao) {
 
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, VIDEO.tempoVideo, duracao);
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO.tempoVideo, duracao);
+    if (VIDEO.desenhar == 'N') return 0;
 
     VIDEO_logar("Iniciando impress\xE3o com tempo atual", static_cast<int>(VIDEO.tempoVideo));
     VIDEO.janela->clear(sf::Color::Black);
@@ -158,6 +160,10 @@ int video_atualizar(int duracao) {
     VIDEO_logar("Terminando impress\xE3o de", desenhadas);
     VIDEO_logar("... camadas.", -1);
     return 0;
+}
+
+void video_mudarDesenho(char desenhar) {
+    VIDEO.desenhar = desenhar == 'N' ? 'N' : 'S';
 }
 
 int video_finalizar() {

@@ -24,6 +24,9 @@ int video_criarJanela();
 // Advances the video clock and configurations by duracao milliseconds and draws one frame; nothing at
 // all for duracao <= 0, so the previous frame stays on screen. Returns 0.
 int video_atualizar(int duracao);
+// 'N': the frame advances the clock and configurations but draws and presents nothing (fixed-step
+// runs of the game logic); 'S', the default, draws.
+void video_mudarDesenho(char desenhar);
 int video_finalizar();
 
 long video_pegarLarguraInterna();
@@ -44,9 +47,9 @@ int video_mudarAltura(long altura);
 
 // A picture cut into a grid of quadrosX by quadrosY animation frames. 0 when the archive has no such
 // resource. A name already open returns the same handle and keeps its first grid.
-unsigned video_abrirImagem(char* caminho, unsigned quadrosX, unsigned quadrosY);
+unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quadrosY);
 const char* video_destruirTextura(unsigned textura);
-unsigned video_abrirFonte(char* caminho);
+unsigned video_abrirFonte(const char* caminho);
 const char* video_fecharFonte(unsigned fonte);
 
 // --- Impressions ---

@@ -28,6 +28,7 @@ struct _video_estado {
     char logar;               // 'S' to trace to the standard error stream
     char telaCheia;           // 'S' for full screen
     char vsync;               // 'S' to wait for vertical sync when presenting
+    char desenhar;            // 'N' skips drawing and presenting (fixed-step runs)
     char cursorVisivel;       // 'S' shows the mouse cursor; nothing sets it, so it stays hidden
     const char* titulo;       // window title
 

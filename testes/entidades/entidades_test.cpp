@@ -17,6 +17,7 @@ class Entidades : public ::testing::Test {
         chamadas.clear();
         engine_iniciar(true);
         fisica_iniciar('N', 1000);
+        entidades_mudarRegistro([]() -> const char* { return nullptr; }); // no game content
         ASSERT_EQ(entidades_iniciar('N'), nullptr);
         modelo = entidades_criarModelo([](unsigned e) { chamadas.push_back("inicio:" + std::to_string(e)); });
         entidades_modelo_criarFuncao(modelo, "Pular",

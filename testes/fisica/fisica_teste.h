@@ -45,6 +45,7 @@ class Fisica : public ::testing::Test {
         acao = nullptr;
         engine_iniciar(true);
         fisica_iniciar('N', 1000);
+        entidades_mudarRegistro([]() -> const char* { return nullptr; }); // no game content
         entidades_iniciar('N');
         unsigned modelo = entidades_criarModelo(nullptr);
         entidades_modelo_criarFuncao(modelo, "a", [](unsigned) { registrar("a"); });

@@ -4,6 +4,7 @@
 
 #include "principal/principal.h"
 #include "tempo/tempo.h"
+#include "video/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <algorithm>
@@ -14,10 +15,11 @@ std::unique_ptr<sf::RenderWindow> janela;
 bool jogo = false;
 } // namespace
 
-bool simulacao_iniciar() {
+bool simulacao_iniciar(char desenhar) {
     janela = std::make_unique<sf::RenderWindow>();
     _principal_opcoes opcoes = {'N', 'N', 'N'};
     jogo = principal_iniciar(&opcoes, janela.get());
+    video_mudarDesenho(desenhar);
     return jogo;
 }
 

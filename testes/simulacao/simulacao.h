@@ -11,8 +11,9 @@ struct _simulacao_acao {
     std::function<void()> fazer; // e.g. press a key, read a variable, check a position
 };
 
-// Starts every module as the game does. Returns false when the game could not start.
-bool simulacao_iniciar();
+// Starts every module as the game does. Returns false when the game could not start. Frames are drawn
+// only when `desenhar` is 'S': the game logic does not depend on drawing, and skipping it is far faster.
+bool simulacao_iniciar(char desenhar = 'N');
 // Runs frames of `passo` milliseconds until the game time reaches `duracao` milliseconds from now,
 // running each action when its time comes. Returns the number of frames run.
 unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_simulacao_acao> acoes = {});

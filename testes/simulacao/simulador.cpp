@@ -1,5 +1,5 @@
 // Runs the real game for a simulated time with a fixed step and reports how long that took.
-//   simulador [minutes] [step in ms]
+//   simulador [minutes] [step in ms] [S to draw every frame]
 #include "simulacao.h"
 
 #include <chrono>
@@ -9,7 +9,8 @@
 int main(int argc, char** argv) {
     double minutos = argc > 1 ? atof(argv[1]) : 10;
     unsigned passo = argc > 2 ? static_cast<unsigned>(atoi(argv[2])) : 16;
-    if (!simulacao_iniciar()) {
+    char desenhar = argc > 3 && argv[3][0] == 'S' ? 'S' : 'N';
+    if (!simulacao_iniciar(desenhar)) {
         fprintf(stderr, "O jogo nao pode iniciar\n");
         return 1;
     }

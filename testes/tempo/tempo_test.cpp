@@ -43,6 +43,7 @@ class Tempo : public ::testing::Test {
         engine_iniciar(true);
         ASSERT_EQ(tempo_iniciar('N', 1000), 1);
         fisica_iniciar('N', 1000);
+        entidades_mudarRegistro([]() -> const char* { return nullptr; }); // no game content
         entidades_iniciar('N');
         unsigned modelo = entidades_criarModelo(nullptr);
         entidades_modelo_criarFuncao(modelo, "a", registrarA);
