@@ -94,7 +94,7 @@ static unsigned int ARQUIVO_AES_ler(_arquivo* a, unsigned char* destino, unsigne
 
 static unsigned int ARQUIVO_AES_escrever(_arquivo* a, unsigned char* origem, unsigned int quantidade) {
     _arquivo_aes* e = ARQUIVO_AES_estado(a);
-    if (e->modo != 'N') return 0;
+    if (e->modo != 'N' || quantidade == 0) return 0;
     uint32_t resto = quantidade;
     uint32_t parcial = e->posicaoJanela & 15;
     if (parcial) {

@@ -66,7 +66,8 @@ static bool ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
     if (inicio >= e->tamanhoCompactado) return false;
     uint32_t k = e->tamanhoCompactado - uint32_t(inicio);
     if (k > ARQUIVO_XZ_BLOCO) k = ARQUIVO_XZ_BLOCO;
-    std::vector<unsigned char> compactado(k);
+    std::vector<unsigned char>& compactado = e->saida; // a reader's scratch buffer, kept between blocks
+    if (compactado.size() < k) compactado.resize(ARQUIVO_XZ_BLOCO);
     if (e->base->posicao(e->base) != inicio) e->base->irPara(e->base, uint32_t(inicio));
     if (!ARQUIVO_lerTudo(e->base, compactado.data(), k)) return false;
     e->consumido = uint32_t(inicio) + k;
@@ -88,36 +89,42 @@ static bool ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
     for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
         if (filtros[f].id == LZMA_FILTER_LZMA2 || filtros[f].id == LZMA_FILTER_LZMA1) {
             lzma_options_lzma* opcoes = static_cast<lzma_options_lzma*>(filtros[f].options);
-            uint32_t teto = u < LZMA_DICT_SIZE_MIN ? LZMA_DICT_SIZE_MIN : u;
+            // Rounded up to a power of two so that blocks of similar size reuse the decoder's dictionary,
+            // and never above the largest preset's 64 MiB, whatever a damaged header or table claims.
+            uint32_t teto = LZMA_DICT_SIZE_MIN;
+            while (teto < u && teto < (64u << 20))
+                teto <<= 1;
             if (opcoes->dict_size > teto) opcoes->dict_size = teto;
         }
 
-    lzma_stream fluxo = LZMA_STREAM_INIT;
-    if (certo) certo = lzma_block_decoder(&fluxo, &bloco) == LZMA_OK;
+    // The decoder stream is kept between blocks: liblzma then reuses its allocations.
+    lzma_stream* fluxo = &e->codificador;
+    if (certo) certo = lzma_block_decoder(fluxo, &bloco) == LZMA_OK;
     if (certo) {
+        e->codificadorPronto = true;
         size_t capacidade = u < (1u << 18) ? u : (1u << 18);
+        if (e->bloco.capacity() < capacidade) e->bloco.reserve(capacidade);
         e->bloco.resize(capacidade);
-        fluxo.next_in = compactado.data() + tamanhoCabecalho;
-        fluxo.avail_in = k - tamanhoCabecalho;
-        fluxo.next_out = e->bloco.data();
-        fluxo.avail_out = capacidade;
+        fluxo->next_in = compactado.data() + tamanhoCabecalho;
+        fluxo->avail_in = k - tamanhoCabecalho;
+        fluxo->next_out = e->bloco.data();
+        fluxo->avail_out = capacidade;
         for (;;) {
-            lzma_ret r = lzma_code(&fluxo, LZMA_RUN);
+            lzma_ret r = lzma_code(fluxo, LZMA_RUN);
             if (r == LZMA_STREAM_END) break;
             if (r != LZMA_OK) {
                 certo = false;
                 break;
             }
-            if (fluxo.avail_out == 0 && e->bloco.size() < u) {
+            if (fluxo->avail_out == 0 && e->bloco.size() < u) {
                 size_t feitos = e->bloco.size();
                 size_t nova = feitos * 2 > u ? u : feitos * 2;
                 e->bloco.resize(nova);
-                fluxo.next_out = e->bloco.data() + feitos;
-                fluxo.avail_out = nova - feitos;
+                fluxo->next_out = e->bloco.data() + feitos;
+                fluxo->avail_out = nova - feitos;
             }
         }
-        certo = certo && fluxo.total_out == u;
-        lzma_end(&fluxo);
+        certo = certo && fluxo->total_out == u;
     }
     for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
         free(filtros[f].options);
@@ -127,13 +134,12 @@ static bool ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
 // Makes block i current (the base is moved to its start when needed). A block that fails to decode is
 // reported in the log and left empty, so reads stop there instead of returning garbage.
 static bool ARQUIVO_XZ_carregar(_arquivo_xz* e, uint32_t i) {
-    e->bloco.clear();
     bool certo = ARQUIVO_XZ_decodificar(e, i);
     e->blocoAtual = i + 1;
     e->posicaoBloco = 0;
     e->danificado = !certo;
     if (!certo) {
-        std::vector<unsigned char>().swap(e->bloco);
+        e->bloco.clear();
         ARQUIVO_logar("Erro ao descompactar bloco", int(i));
     }
     e->tamanhoBloco = uint32_t(e->bloco.size());
@@ -357,8 +363,8 @@ static void ARQUIVO_XZ_fechar(_arquivo* a) {
         for (size_t i = 0; i < e->tabela.size(); i++)
             ARQUIVO_escreverU32(tabela.data() + 4 * i, e->tabela[i]);
         if (!tabela.empty()) e->base->escrever(e->base, tabela.data(), uint32_t(tabela.size()));
-        if (e->codificadorPronto) lzma_end(&e->codificador);
     }
+    if (e->codificadorPronto) lzma_end(&e->codificador);
     e->base->fechar(e->base);
     delete e;
     free(a);
@@ -409,6 +415,7 @@ _arquivo* arquivo_lerXZ(_arquivo* base) {
         uint32_t N = uint32_t((uint64_t(S) + 65539) / 65540);
         _arquivo_xz* e = new _arquivo_xz();
         e->modo = 'S';
+        e->codificador = LZMA_STREAM_INIT;
         e->quantidadeBlocos = N;
         e->tamanhoCompactado = S - 4 * N;
         bool certo = N >= 1 && S >= 4 * uint64_t(N);

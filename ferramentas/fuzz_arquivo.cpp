@@ -1,0 +1,75 @@
+// libFuzzer target for the archive reading stack: whatever the bytes, opening and reading every member
+// must neither crash, hang, nor allocate absurd memory. The first byte picks where the bytes enter:
+//   0: the raw file (AES layer, XZ layer, container);
+//   1: the content under the AES layer, enciphered here with the key, so the XZ layer and the
+//      container see mutated data instead of failing the key check;
+//   2: the container's content directly.
+#include "arquivo/arquivo.h"
+#include "engine/engine.h"
+#include "testes/arquivo/memoria.h"
+
+#include <cstdint>
+#include <vector>
+
+static unsigned char FUZZ_chave[17] = "quilo7702vento?k";
+
+static void FUZZ_lerMembros(unsigned arquivos) {
+    std::vector<unsigned char> pedaco(70000);
+    for (unsigned i = 1; i <= arquivo_pegarQuantidade(arquivos); i++) {
+        _arquivo* m =
+            arquivo_lerArquivo(arquivos, const_cast<char*>(arquivo_pegarNome(arquivos, i, nullptr)));
+        if (!m) continue;
+        unsigned tamanho = m->tamanho(m);
+        while (m->ler(m, pedaco.data(), unsigned(pedaco.size())) > 0) {
+        }
+        m->irPara(m, tamanho / 2);
+        m->ler(m, pedaco.data(), 100);
+        m->fechar(m);
+    }
+    arquivo_fecharArquivos(arquivos);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
+    static bool iniciado = [] {
+        engine_iniciar(true);
+        arquivo_iniciar('N');
+        return true;
+    }();
+    (void)iniciado;
+    if (tamanho < 1) return 0;
+    std::vector<unsigned char> bytes(dados + 1, dados + tamanho);
+    int modo = dados[0] % 3;
+    if (modo == 2) {
+        _arquivo* base = memoria_ler(bytes);
+        unsigned arquivos = arquivo_lerArquivos(base);
+        if (arquivos)
+            FUZZ_lerMembros(arquivos);
+        else
+            base->fechar(base);
+        return 0;
+    }
+    if (modo == 1) {
+        auto cifrado = std::make_shared<std::vector<unsigned char>>();
+        _arquivo* w = arquivo_criarAES(memoria_abrir(cifrado, 'N'), FUZZ_chave);
+        w->escrever(w, bytes.data(), unsigned(bytes.size()));
+        w->fechar(w);
+        bytes = *cifrado;
+    }
+    _arquivo* arquivo = memoria_ler(bytes);
+    _arquivo* aes = arquivo_lerAES(arquivo, FUZZ_chave);
+    if (!aes) {
+        arquivo->fechar(arquivo);
+        return 0;
+    }
+    _arquivo* xz = arquivo_lerXZ(aes);
+    if (!xz) {
+        aes->fechar(aes);
+        return 0;
+    }
+    unsigned arquivos = arquivo_lerArquivos(xz);
+    if (arquivos)
+        FUZZ_lerMembros(arquivos);
+    else
+        xz->fechar(xz);
+    return 0;
+}

@@ -1,0 +1,263 @@
+#include "comum.h"
+#include "memoria.h"
+#include "plataforma/plataforma.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+
+namespace {
+
+using Membros = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
+
+// Writes an archive into base; returns what finishing printed.
+std::string escreverArquivo(_arquivo* base, const Membros& membros) {
+    unsigned arquivos = arquivo_criarArquivos(base);
+    EXPECT_NE(arquivos, 0u);
+    for (const auto& [nome, bytes] : membros) {
+        _arquivo* m = arquivo_criarArquivo(arquivos, const_cast<char*>(nome.c_str()));
+        EXPECT_NE(m, nullptr);
+        if (!bytes.empty()) m->escrever(m, const_cast<unsigned char*>(bytes.data()), unsigned(bytes.size()));
+        EXPECT_EQ(m->tamanho(m), bytes.size());
+        m->fechar(m);
+    }
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(arquivo_finalizarArquivos(arquivos), nullptr);
+    return testing::internal::GetCapturedStdout();
+}
+
+std::vector<unsigned char> arquivoNaMemoria(const Membros& membros) {
+    auto dados = std::make_shared<std::vector<unsigned char>>();
+    escreverArquivo(memoria_abrir(dados, 'N'), membros);
+    return *dados;
+}
+
+std::vector<unsigned char> lerMembro(unsigned arquivos, const char* nome) {
+    _arquivo* m = arquivo_lerArquivo(arquivos, const_cast<char*>(nome));
+    if (!m) return {'?'};
+    std::vector<unsigned char> v = lerTudo(m);
+    m->fechar(m);
+    return v;
+}
+
+TEST(Conteiner, LaysOutDataThenDirectoryThenItsOffset) {
+    iniciarModulo();
+    auto dados = std::make_shared<std::vector<unsigned char>>();
+    std::string impresso = escreverArquivo(memoria_abrir(dados, 'N'), {{"a", {'x', 'y', 'z'}}, {"B", {}}});
+    std::vector<unsigned char> esperado = {'x', 'y', 'z', 3, 0, 0, 0, 1, 'a', 3, 0, 0, 0, 1, 'B', 3, 0, 0, 0};
+    EXPECT_EQ(*dados, esperado);
+    EXPECT_EQ(impresso, "a, 3 bytes finalizados\nB, 0 bytes finalizados\n");
+
+    unsigned arquivos = arquivo_lerArquivos(memoria_ler(esperado));
+    ASSERT_NE(arquivos, 0u);
+    _arquivo* b = arquivo_lerArquivo(arquivos, const_cast<char*>("b"));
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->tamanho(b), 0u);
+    unsigned char x[4];
+    EXPECT_EQ(b->ler(b, x, 4), 0u);
+    b->fechar(b);
+    EXPECT_EQ(lerMembro(arquivos, "A"), std::vector<unsigned char>({'x', 'y', 'z'}));
+    EXPECT_EQ(arquivo_lerArquivo(arquivos, const_cast<char*>("c")), nullptr);
+}
+
+TEST(Conteiner, FindsNamesIgnoringCaseAndTheLaterOfEqualNames) {
+    iniciarModulo();
+    unsigned arquivos = arquivo_lerArquivos(memoria_ler(arquivoNaMemoria(
+        {{"kawaii donut.png", {1, 2}}, {"Musica.ogg", {3}}, {"MUSICA.OGG", {4, 5, 6}}, {"z", {7}}})));
+    ASSERT_NE(arquivos, 0u);
+    EXPECT_EQ(lerMembro(arquivos, "KAWAII DONUT.PNG"), std::vector<unsigned char>({1, 2}));
+    EXPECT_EQ(lerMembro(arquivos, "musica.ogg"), std::vector<unsigned char>({4, 5, 6}));
+    EXPECT_EQ(lerMembro(arquivos, "Z"), std::vector<unsigned char>({7}));
+    EXPECT_EQ(arquivo_pegarQuantidade(arquivos), 4u);
+    unsigned tamanho;
+    EXPECT_STREQ(arquivo_pegarNome(arquivos, 2, &tamanho), "Musica.ogg");
+    EXPECT_EQ(tamanho, 1u);
+}
+
+TEST(Conteiner, MemberStreamsStopAtTheirEnds) {
+    iniciarModulo();
+    std::vector<unsigned char> meio = aleatorio(100, 1);
+    unsigned arquivos = arquivo_lerArquivos(memoria_ler(
+        arquivoNaMemoria({{"antes", aleatorio(50, 2)}, {"meio", meio}, {"depois", aleatorio(9, 3)}})));
+    _arquivo* m = arquivo_lerArquivo(arquivos, const_cast<char*>("meio"));
+    unsigned char b[10];
+    m->irPara(m, 99);
+    EXPECT_EQ(m->ler(m, b, 10), 1u);
+    EXPECT_EQ(b[0], meio[99]);
+    EXPECT_EQ(m->ler(m, b, 10), 0u);
+    m->irPara(m, 20);
+    for (unsigned destino : {100u, 101u, 0xFFFFFFFFu}) { // at or past the size: ignored
+        m->irPara(m, destino);
+        EXPECT_EQ(m->posicao(m), 20u);
+    }
+    _arquivo* outro = m->criar(m); // an independent reader at the member's start
+    EXPECT_EQ(outro->posicao(outro), 0u);
+    EXPECT_EQ(lerTudo(outro), meio);
+    EXPECT_EQ(m->posicao(m), 20u);
+    outro->fechar(outro);
+    m->fechar(m);
+}
+
+TEST(Conteiner, FinishingErrors) {
+    iniciarModulo();
+    auto dados = std::make_shared<std::vector<unsigned char>>();
+    _arquivo* base = memoria_abrir(dados, 'N');
+    unsigned arquivos = arquivo_criarArquivos(base);
+    EXPECT_STREQ(arquivo_finalizarArquivos(arquivos), "Nenhum arquivo adicionado");
+    EXPECT_STREQ(arquivo_finalizarArquivos(arquivos), "Arquivos invalidos");
+    base->fechar(base);
+    EXPECT_EQ(arquivo_criarArquivos(nullptr), 0u);
+    std::string longo(256, 'n');
+    unsigned outro = arquivo_criarArquivos(memoria_abrir(dados, 'N'));
+    EXPECT_EQ(arquivo_criarArquivo(outro, longo.data()), nullptr);
+}
+
+TEST(Conteiner, RefusesDirectoriesThatDoNotFit) {
+    iniciarModulo();
+    using B = std::vector<unsigned char>;
+    struct Caso {
+        const char* nome;
+        B bytes;
+    } casos[] = {
+        {"shorter than an offset", {3, 0, 0}},
+        {"no entries", {0, 0, 0, 0}},
+        {"offset beyond the content", {1, 2, 3, 9, 0, 0, 0}},
+        {"offset into its own last bytes", {1, 2, 3, 4, 0, 0, 0, 3, 0, 0, 0}},
+        {"name running past the end", {'x', 3, 0, 0, 0, 1, 'a', 9, 3, 1, 0, 0, 0}},
+        {"end offset passing the directory", {'x', 'y', 9, 0, 0, 0, 1, 'a', 2, 0, 0, 0}},
+        {"end offsets decreasing", {'x', 'y', 2, 0, 0, 0, 1, 'a', 1, 0, 0, 0, 1, 'b', 2, 0, 0, 0}},
+        {"entry cut short", {'x', 1, 0, 0, 0, 1, 'a', 1, 0, 1, 0, 0, 0}},
+    };
+    for (const Caso& c : casos) {
+        _arquivo* base = memoria_ler(c.bytes);
+        EXPECT_EQ(arquivo_lerArquivos(base), 0u) << c.nome;
+        base->fechar(base);
+    }
+    EXPECT_EQ(arquivo_lerArquivos(nullptr), 0u);
+}
+
+// --- The whole stack: plain file, AES, XZ, archive ---
+
+class Pilha : public testing::Test {
+  protected:
+    void SetUp() override {
+        iniciarModulo();
+        pasta = std::filesystem::temp_directory_path() /
+                ("pilha-" + std::to_string(getpid()) + "-" +
+                 testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(pasta);
+        caminho = (pasta / "teste.dad").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(pasta); }
+
+    void escrever(const Membros& membros) {
+        _arquivo* xz = arquivo_criarXZ(arquivo_criarAES(plataforma_criarArquivo(caminho.data()), CHAVE));
+        escreverArquivo(xz, membros);
+    }
+    unsigned abrir(const std::string& arquivo) {
+        _arquivo* f = plataforma_lerArquivo(const_cast<char*>(arquivo.c_str()));
+        if (!f) return 0;
+        _arquivo* a = arquivo_lerAES(f, CHAVE);
+        if (!a) {
+            f->fechar(f);
+            return 0;
+        }
+        _arquivo* x = arquivo_lerXZ(a);
+        if (!x) {
+            a->fechar(a);
+            return 0;
+        }
+        unsigned arquivos = arquivo_lerArquivos(x);
+        if (!arquivos) x->fechar(x);
+        return arquivos;
+    }
+
+    std::filesystem::path pasta;
+    std::string caminho;
+};
+
+Membros variados() {
+    Membros m;
+    for (size_t n : {0, 1, 15, 16, 17, 65535, 65536, 65537})
+        m.push_back({"m" + std::to_string(n), aleatorio(n, unsigned(n))});
+    m.push_back({"ruido", aleatorio(250000, 1)});
+    m.push_back({"texto", texto(400000, 2)});
+    return m;
+}
+
+TEST_F(Pilha, EveryMemberReadsBackWithRandomSeeks) {
+    Membros membros = variados();
+    escrever(membros);
+    unsigned arquivos = abrir(caminho);
+    ASSERT_NE(arquivos, 0u);
+    for (const auto& [nome, bytes] : membros) {
+        _arquivo* m = arquivo_lerArquivo(arquivos, const_cast<char*>(nome.c_str()));
+        ASSERT_NE(m, nullptr) << nome;
+        EXPECT_EQ(m->tamanho(m), bytes.size());
+        EXPECT_EQ(lerTudo(m), bytes) << nome;
+        uint32_t s = 3;
+        for (int i = 0; i < 20 && !bytes.empty(); i++) {
+            s = s * 214013u + 2531011u;
+            unsigned destino = s % bytes.size(), n = (s >> 3) % 9000;
+            m->irPara(m, destino);
+            std::vector<unsigned char> lido(n);
+            unsigned lidos = m->ler(m, lido.data(), n);
+            ASSERT_EQ(lidos, std::min<size_t>(n, bytes.size() - destino));
+            EXPECT_TRUE(std::equal(lido.begin(), lido.begin() + lidos, bytes.begin() + destino));
+        }
+        m->fechar(m);
+    }
+    EXPECT_EQ(arquivo_fecharArquivos(arquivos), nullptr);
+}
+
+// Hostile files: every damaged archive is refused, or its members read as missing or short, and never
+// as wrong bytes beyond what the damage touched.
+TEST_F(Pilha, DamagedFilesAreRefusedOrReadShortWithoutCrashing) {
+    Membros membros = {{"a", texto(30000, 1)}, {"b", aleatorio(140000, 2)}, {"c", texto(5000, 3)}};
+    escrever(membros);
+    std::vector<unsigned char> bom;
+    {
+        FILE* f = fopen(caminho.c_str(), "rb");
+        int c;
+        while ((c = fgetc(f)) != EOF)
+            bom.push_back(static_cast<unsigned char>(c));
+        fclose(f);
+    }
+    std::vector<std::vector<unsigned char>> ruins;
+    for (size_t corte : {size_t(0), size_t(15), size_t(16), bom.size() / 2, bom.size() - 16, bom.size() - 1})
+        ruins.emplace_back(bom.begin(), bom.begin() + corte);
+    for (size_t i = 0; i < 40; i++) {
+        std::vector<unsigned char> v = bom;
+        v[(i * 7919 * 13) % v.size()] ^= static_cast<unsigned char>(1 << (i % 8));
+        ruins.push_back(v);
+    }
+    std::string ruim = (pasta / "ruim.dad").string();
+    int recusados = 0;
+    for (const auto& bytes : ruins) {
+        FILE* f = fopen(ruim.c_str(), "wb");
+        fwrite(bytes.data(), 1, bytes.size(), f);
+        fclose(f);
+        unsigned arquivos = abrir(ruim);
+        if (!arquivos) {
+            recusados++;
+            continue;
+        }
+        for (const auto& [nome, original] : membros) {
+            _arquivo* m = arquivo_lerArquivo(arquivos, const_cast<char*>(nome.c_str()));
+            if (!m) continue;
+            EXPECT_LE(m->tamanho(m), bom.size() * 100);
+            lerTudo(m);
+            m->fechar(m);
+        }
+        arquivo_fecharArquivos(arquivos);
+    }
+    EXPECT_GT(recusados, 0);
+    unsigned char outra[17] = "quilo7702vento?j";
+    _arquivo* f = plataforma_lerArquivo(caminho.data());
+    EXPECT_EQ(arquivo_lerAES(f, outra), nullptr);
+    f->fechar(f);
+}
+
+} // namespace
