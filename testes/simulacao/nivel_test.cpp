@@ -1,0 +1,142 @@
+// Level 0 as the game builds it at start: tiles, terrain, ground sensors, and a body landing on it.
+#include "conteudo/conteudo.h"
+#include "dados/dados.h"
+#include "engine/engine.h"
+#include "entidades/entidades.h"
+#include "fisica/fisica_interno.h"
+#include "simulacao.h"
+#include "video/video_interno.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+const unsigned NIVEL = 2, SENSOR_A = 3, SENSOR_D = 4; // the first entities the level makes
+
+struct Tile {
+    std::string imagem;
+    unsigned long camada;
+    long coluna; // from 1
+    long y;      // entity units (impression Y / 10)
+    unsigned long entidade;
+};
+
+std::vector<Tile> impressoes() {
+    std::vector<Tile> tiles;
+    unsigned quantidade = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.impressoes);
+    for (unsigned h = 1; h <= quantidade; h++) {
+        auto* i = static_cast<_video_impressao*>(
+            engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h));
+        if (!i || !i->registro) continue;
+        auto* animacao = static_cast<_video_animacao*>(i->registro);
+        auto* textura = static_cast<_video_textura*>(
+            engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.texturas, animacao->textura));
+        tiles.push_back(
+            {textura ? textura->caminho : "", i->camada, i->x / 7000 + 1, i->y / 10, i->entidade});
+    }
+    return tiles;
+}
+
+// World box of child `filho` of a body, pixels: {x min, y min, x max, y max}.
+std::vector<double> caixa(unsigned corpo, int filho) {
+    _fisica_corpo* c = fisica_corpo(corpo);
+    btVector3 minimo, maximo;
+    btTransform t = c->rigido->getWorldTransform() * c->forma->getChildTransform(filho);
+    c->forma->getChildShape(filho)->getAabb(t, minimo, maximo);
+    return {minimo.x(), minimo.y(), maximo.x(), maximo.y()};
+}
+
+void esperarCaixa(unsigned corpo, int filho, std::vector<double> esperada) {
+    std::vector<double> real = caixa(corpo, filho);
+    for (int k = 0; k < 4; k++)
+        EXPECT_NEAR(real[k], esperada[k], 0.5)
+            << "body " << corpo << " child " << filho << " coordinate " << k;
+}
+
+class Nivel : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { ASSERT_TRUE(simulacao_iniciar()); }
+    static void TearDownTestSuite() { simulacao_finalizar(); }
+};
+
+TEST_F(Nivel, TilesAreLaidRowByRowAsTheMapSays) {
+    std::map<unsigned long, int> porCamada;
+    std::map<long, std::string> linha2100, linha18900;
+    for (const Tile& t : impressoes()) {
+        porCamada[t.camada]++;
+        if (t.camada == 1000) {
+            EXPECT_EQ(t.imagem, "fundo.png");
+            continue;
+        }
+        EXPECT_EQ(t.entidade, NIVEL);
+        if (t.camada == 10000 && t.y == 2100) linha2100[t.coluna] = t.imagem;
+        if (t.camada == 10000 && t.y == 18900) linha18900[t.coluna] = t.imagem;
+    }
+    EXPECT_EQ(porCamada[1000], 1);
+    EXPECT_EQ(porCamada[10000], 411);
+    EXPECT_EQ(porCamada[5000], 210);
+
+    std::map<long, std::string> esperada;
+    for (long k = 7; k <= 17; k++)
+        esperada[k] = "CMM.png";
+    esperada[18] = "CSL.png";
+    EXPECT_EQ(linha2100, esperada);
+    EXPECT_EQ(linha18900.count(18), 0u); // cleared before that row is laid
+    EXPECT_EQ(linha18900[8], "SHBL.png");
+    EXPECT_EQ(linha18900.size(), 1u + 9u + 7u);
+}
+
+TEST_F(Nivel, TerrainShapesStandOnTheLevelBodyInOrder) {
+    _fisica_corpo* nivel = fisica_corpo(NIVEL);
+    ASSERT_NE(nivel, nullptr);
+    ASSERT_EQ(nivel->forma->getNumChildShapes(), 18);
+    std::string tipos;
+    for (int i = 0; i < 18; i++) {
+        auto* anexo = static_cast<_fisica_anexo*>(nivel->forma->getChildShape(i)->getUserPointer());
+        tipos += FISICA_pegarFigura(anexo->figura)->tipo == FISICA_POLIGONO ? 'P' : 'R';
+    }
+    EXPECT_EQ(tipos, "PRPPPPPPRPRPPRRRRR");
+    // Drawn at ten times their size on a body of scale a tenth: world pixels are the table's / 100.
+    esperarCaixa(NIVEL, 0, {490, 1540, 700, 1925});  // polygon through (49000, 154000)
+    esperarCaixa(NIVEL, 1, {700, 1750, 840, 1890});  // rectangle 14000 x 14000 at (70000, 175000)
+    esperarCaixa(NIVEL, 5, {1050, 980, 1190, 1085}); // polygon through (112000, 98000)
+    esperarCaixa(NIVEL, 13, {280, 0, 350, 1400});    // rectangle 7000 x 140000 at (28000, 0)
+    esperarCaixa(NIVEL, 17, {0, 1470, 350, 1575});   // rectangle 35000 x 10500 at (0, 147000)
+}
+
+TEST_F(Nivel, GroundSensorsCarryTheStripsOverTheTopSurfaces) {
+    ASSERT_NE(fisica_corpo(SENSOR_A), nullptr);
+    ASSERT_NE(fisica_corpo(SENSOR_D), nullptr);
+    EXPECT_EQ(fisica_corpo(SENSOR_A)->forma->getNumChildShapes(), 6);
+    EXPECT_EQ(fisica_corpo(SENSOR_D)->forma->getNumChildShapes(), 6);
+    esperarCaixa(SENSOR_A, 0, {700, 1740, 840, 1750});
+    esperarCaixa(SENSOR_D, 0, {700, 1748, 840, 1750});
+    esperarCaixa(SENSOR_A, 2, {1330, 410, 1400, 420}); // the 7000-wide strip over the 14000-wide block
+    esperarCaixa(SENSOR_D, 5, {280, 1468, 350, 1470});
+    EXPECT_EQ(dados_pegarVariavel(SENSOR_A, "plataforma", 1, 1u), 'S');
+    EXPECT_EQ(dados_pegarVariavel(SENSOR_D, "plataforma", 1, 2u), 'S');
+    EXPECT_EQ(dados_pegarVariavel(SENSOR_D, "plataforma", 1, 1u), 0);
+}
+
+TEST_F(Nivel, ABodyDroppedAtThePlayersStartLandsOnTheTerrainThroughTheStrips) {
+    unsigned corpo = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, 7500, 16000);
+    fisica_anexarFigura(corpo, fisica_criarCirculo(100), -100, -100); // 10 px radius, centred
+    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, 1, FISICA_DINAMICO, corpo, 'S');
+    std::vector<long> alturas;
+    simulacao_executar(
+        3000, 16,
+        {{1000, [&] { alturas.push_back(engine_propriedade_pegarValor(2, 1, FISICA_Y, corpo, nullptr)); }},
+         {2000, [&] { alturas.push_back(engine_propriedade_pegarValor(2, 1, FISICA_Y, corpo, nullptr)); }},
+         {3000, [&] { alturas.push_back(engine_propriedade_pegarValor(2, 1, FISICA_Y, corpo, nullptr)); }}});
+    ASSERT_EQ(alturas.size(), 3u);
+    // Resting on the block's top at 1750 px, not on a strip (1740 or 1748): the sensors let it through.
+    EXPECT_NEAR(alturas[2], 17400, 15);
+    EXPECT_NEAR(alturas[1], alturas[2], 2);
+    EXPECT_NEAR(engine_propriedade_pegarValor(2, 1, FISICA_X, corpo, nullptr), 7500, 50);
+}
+
+} // namespace
