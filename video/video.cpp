@@ -125,6 +125,9 @@ int video_criarJanela() {
     VIDEO.janela->create(sf::VideoMode(static_cast<unsigned>(VIDEO.larguraJanela),
                                        static_cast<unsigned>(VIDEO.alturaJanela), 32),
                          VIDEO.titulo, estilo, sf::ContextSettings(0, 0, 0, 2, 0));
+    // A window the size of the desktop starts at its corner; left to itself the X server may centre it
+    // on a larger virtual screen and push part of it off the display.
+    if (VIDEO.telaCheia != 'S') VIDEO.janela->setPosition(sf::Vector2i(0, 0));
     VIDEO.janela->setVerticalSyncEnabled(VIDEO.vsync == 'S');
     VIDEO.janela->setFramerateLimit(0);
     VIDEO.janela->setMouseCursorVisible(VIDEO.cursorVisivel == 'S');

@@ -1,5 +1,6 @@
 #include "principal/principal.h"
 
+#include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -61,6 +62,39 @@ TEST(Programa, RunsItsStartAndShutDownAndExitsWithZero) {
         std::string erros;
         EXPECT_EQ(executar(argumentos, &erros), 0) << argumentos;
     }
+}
+
+// The game from the build folder, where its resource archive is: once its window is up, the whole
+// screen is photographed and the game stopped.
+TEST(Programa, OpensItsWindowAndDrawsTheLevelInView) {
+    const char* foto = "primeiro-quadro.png";
+    remove(foto);
+    std::string saida;
+    std::string comando =
+        std::string("\"") + MOSSROVER2_BINARIO +
+        "\" -vsyncOff & jogo=$!; "
+        "for i in $(seq 100); do xdotool search --name '^Moss Rover 2$' >/dev/null && break; "
+        "sleep 0.1; done; sleep 1; import -window root " +
+        foto + "; kill $jogo; wait $jogo";
+    FILE* p = popen(comando.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char linha[256];
+    while (fgets(linha, sizeof linha, p))
+        saida += linha;
+    pclose(p);
+
+    sf::Image tela;
+    ASSERT_TRUE(tela.loadFromFile(foto)) << saida;
+    auto cor = [&](double x, double y) {
+        return tela.getPixel(static_cast<unsigned>(x * tela.getSize().x),
+                             static_cast<unsigned>(y * tela.getSize().y));
+    };
+    // The world's top-left 640 x 360 pixels: sky from the background, and the hill's tiles from
+    // (420, 210) on, stretched over the whole window.
+    sf::Color ceu = cor(0.3, 0.15), morro = cor(0.85, 0.8);
+    EXPECT_GT(ceu.b, ceu.r) << "sky " << int(ceu.r) << "," << int(ceu.g) << "," << int(ceu.b);
+    EXPECT_GT(morro.r, morro.b) << "tile " << int(morro.r) << "," << int(morro.g) << "," << int(morro.b);
+    EXPECT_GT(morro.r, 90);
 }
 
 } // namespace
