@@ -170,6 +170,23 @@ static int VIDEO_cortarPreenchimento(float l, float t, float r, float b, int rot
 // Anchor x, y in tenths of a pixel, anchor rotation in tenths of a degree, anchor scale in thousandths.
 // comprimento (a segment's length) and preenchimento (its fill level), both in tenths, are 0 for a
 // free-standing animation.
+// Whether the polygon, once transformed, can touch the current view. A level lays hundreds of tiles and
+// only a few dozen are on screen: each one skipped saves a draw call.
+static bool VIDEO_visivel(const sf::Transform& transformacao, const sf::Vertex* vertices, int n) {
+    const sf::View& visao = VIDEO.janela->getView();
+    if (visao.getRotation() != 0.f) return true;
+    sf::Vector2f centro = visao.getCenter(), meio = visao.getSize() / 2.f;
+    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
+    for (int i = 0; i < n; i++) {
+        sf::Vector2f p = transformacao.transformPoint(vertices[i].position);
+        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
+    }
+    float meioX = std::fabs(meio.x), meioY = std::fabs(meio.y);
+    return maxX >= centro.x - meioX && minX <= centro.x + meioX && maxY >= centro.y - meioY &&
+           minY <= centro.y + meioY;
+}
+
 const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*, long x, long y, int rotacao,
                                    int escalaX, int escalaY, unsigned comprimento, float preenchimento) {
     static const char* const NAO_ENCONTRADA = "Textura n\xE3o encontrada";
@@ -249,6 +266,7 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
                                 static_cast<float>(y) * 0.1f + raio * std::sin(teta));
     estados.transform.rotate(static_cast<float>(propria->rotacao + rotacao) * 0.1f);
     estados.texture = gpu;
+    if (!VIDEO_visivel(estados.transform, vertices, n)) return nullptr;
     VIDEO.janela->draw(vertices, static_cast<std::size_t>(n), sf::TriangleFan, estados);
     return nullptr;
 }

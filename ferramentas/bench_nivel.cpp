@@ -1,0 +1,61 @@
+// Level start-up and frame costs, measured side by side in one run (under an X display, from the folder
+// holding recursos.dad and the loose resources in recursos/):
+//   1. decoding the level's 20 pictures from loose PNG files, against the game's start-up up to its
+//      first presented frame (which reads the same pictures through the archive);
+//   2. the steady frame time of the level scene against an empty clear-and-present frame.
+#include "conteudo/level_0_mapa.h"
+#include "principal/principal.h"
+#include "video/video.h"
+
+#include <SFML/Graphics.hpp>
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+double agora() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+double decodificarSoltas() {
+    double inicio = agora();
+    sf::Image imagem;
+    imagem.loadFromFile("recursos/fundo.png");
+    for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_IMAGENS_TILES; i++)
+        imagem.loadFromFile(std::string("recursos/") + CONTEUDO_IMAGENS_TILES[i]);
+    return agora() - inicio;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int quadros = argc > 1 ? atoi(argv[1]) : 300;
+    double soltas = decodificarSoltas();
+
+    double inicio = agora();
+    sf::RenderWindow janela;
+    _principal_opcoes opcoes = {'N', 'N', 'N'};
+    if (!principal_iniciar(&opcoes, &janela)) return 1;
+    principal_atualizar(1);
+    double primeiroQuadro = agora() - inicio;
+
+    inicio = agora();
+    for (int i = 0; i < quadros; i++)
+        principal_atualizar(16);
+    double cena = (agora() - inicio) / quadros;
+
+    inicio = agora();
+    for (int i = 0; i < quadros; i++) {
+        janela.clear();
+        janela.display();
+    }
+    double vazio = (agora() - inicio) / quadros;
+    principal_finalizar(true);
+
+    printf("start-up to first frame %.3f s; loose PNG decoding of the same pictures %.3f s; ratio %.2f\n",
+           primeiroQuadro, soltas, primeiroQuadro / soltas);
+    printf("level frame %.3f ms; empty clear-and-present %.3f ms; ratio %.2f\n", cena * 1000, vazio * 1000,
+           cena / vazio);
+    return 0;
+}

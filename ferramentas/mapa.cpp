@@ -1,0 +1,106 @@
+// Level map: builds level 0 through the game's own start-up and writes one picture of the whole level,
+// every tile at its place with every collision figure of every body outlined over it, so that art and
+// terrain can be compared at a glance.
+//   mapa [saida.png]      (run from the folder holding recursos.dad, with an X display)
+#include "engine/engine.h"
+#include "fisica/fisica_interno.h"
+#include "principal/principal.h"
+#include "video/video_interno.h"
+
+#include <SFML/Graphics.hpp>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <vector>
+
+namespace {
+
+const float ESCALA = 0.5f; // map pixels per world pixel
+
+struct _mapa_corpo {
+    float x, y, escalaX, escalaY; // world pixels and scale factors
+};
+
+_mapa_corpo MAPA_corpo(unsigned entidade) {
+    auto ler = [&](unsigned p) {
+        return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, p, entidade, nullptr);
+    };
+    return {ler(FISICA_X) / 10.0f, ler(FISICA_Y) / 10.0f, ler(FISICA_ESCALA_X) / 1000.0f,
+            ler(FISICA_ESCALA_Y) / 1000.0f};
+}
+
+// Every animation that follows a body, drawn where the game draws it, lowest layer first.
+void MAPA_desenharTiles(sf::RenderTexture& mapa) {
+    std::map<unsigned long, sf::Texture> texturas;
+    std::multimap<unsigned long, _video_impressao*> porCamada;
+    unsigned quantidade = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.impressoes);
+    for (unsigned h = 1; h <= quantidade; h++) {
+        auto* i = static_cast<_video_impressao*>(
+            engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h));
+        if (i && i->tipo == VIDEO_TIPO_ANIMACAO && i->entidade) porCamada.insert({i->camada, i});
+    }
+    for (auto& [camada, i] : porCamada) {
+        auto* animacao = static_cast<_video_animacao*>(i->registro);
+        auto* textura = static_cast<_video_textura*>(
+            engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.texturas, animacao->textura));
+        if (!textura || !textura->imagem) continue;
+        sf::Texture& gpu = texturas[animacao->textura];
+        if (gpu.getSize().x == 0) {
+            gpu.loadFromImage(*textura->imagem);
+            gpu.setSmooth(true);
+            gpu.generateMipmap();
+        }
+        _mapa_corpo corpo = MAPA_corpo(static_cast<unsigned>(i->entidade));
+        sf::Sprite sprite(gpu);
+        sf::Vector2u tamanho = gpu.getSize();
+        sprite.setPosition((corpo.x + i->x / 10.0f * corpo.escalaX) * ESCALA,
+                           (corpo.y + i->y / 10.0f * corpo.escalaY) * ESCALA);
+        sprite.setScale(i->largura / 10.0f * corpo.escalaX / tamanho.x * ESCALA,
+                        i->altura / 10.0f * corpo.escalaY / tamanho.y * ESCALA);
+        mapa.draw(sprite);
+    }
+}
+
+// The outline of every figure of every body, found by probing each convex shape in many directions.
+void MAPA_desenharFiguras(sf::RenderTexture& mapa) {
+    for (unsigned entidade = 1; entidade < 4096; entidade++) {
+        _fisica_corpo* corpo = fisica_corpo(entidade);
+        if (!corpo) continue;
+        sf::Color cor = entidade == 2   ? sf::Color::Yellow
+                        : entidade <= 4 ? sf::Color::Cyan
+                                        : sf::Color::Magenta;
+        for (int filho = 0; filho < corpo->forma->getNumChildShapes(); filho++) {
+            auto* forma = static_cast<const btConvexShape*>(corpo->forma->getChildShape(filho));
+            btTransform t = corpo->rigido->getWorldTransform() * corpo->forma->getChildTransform(filho);
+            sf::VertexArray contorno(sf::LineStrip);
+            for (int k = 0; k <= 64; k++) {
+                double angulo = 2 * M_PI * (k % 64) / 64 + 0.01;
+                btVector3 v =
+                    t * forma->localGetSupportingVertexWithoutMargin(btVector3(cos(angulo), sin(angulo), 0));
+                contorno.append(sf::Vertex(sf::Vector2f(v.x() * ESCALA, v.y() * ESCALA), cor));
+            }
+            mapa.draw(contorno);
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* saida = argc > 1 ? argv[1] : "mapa_nivel.png";
+    sf::RenderWindow janela;
+    _principal_opcoes opcoes = {'N', 'N', 'N'};
+    if (!principal_iniciar(&opcoes, &janela)) return 1;
+    janela.close();
+
+    sf::RenderTexture mapa;
+    if (!mapa.create(static_cast<unsigned>(2800 * ESCALA), static_cast<unsigned>(2000 * ESCALA))) return 1;
+    mapa.clear(sf::Color(20, 20, 28));
+    MAPA_desenharTiles(mapa);
+    MAPA_desenharFiguras(mapa);
+    mapa.display();
+    bool ok = mapa.getTexture().copyToImage().saveToFile(saida);
+    principal_finalizar(true);
+    printf("%s\n", ok ? saida : "falhou");
+    return ok ? 0 : 1;
+}
