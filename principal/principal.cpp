@@ -70,7 +70,8 @@ int principal_executar(int argc, char** argv) {
     sf::RenderWindow janela;
     _principal_opcoes opcoes = principal_lerOpcoes(argc, argv);
     bool jogo = principal_iniciar(&opcoes, &janela);
-    while (jogo && janela.isOpen()) principal_atualizar(static_cast<int>(tempo_aguardar()));
+    while (jogo && janela.isOpen())
+        principal_atualizar(static_cast<int>(tempo_aguardar()));
     principal_finalizar(jogo);
     return 0;
 }

@@ -1,8 +1,10 @@
 // The review sheet. Its upper part lays the tiles and objects the way the level lays them, at half the
 // world's scale, with the terrain's collision outlines over them (yellow), the fans' areas (cyan) and
 // the ends (magenta): what the player sees should be what the character stands on. Below it, every
-// picture with its name and size. The level's tables are repeated here for that purpose only.
+// picture with its name and size. The tile map and terrain are the level's own tables.
 #include "gerador.h"
+
+#include "conteudo/level_0_mapa.h"
 
 #include <sstream>
 
@@ -11,83 +13,6 @@ namespace gerador {
 namespace {
 
 const float ESCALA = 0.5f; // sheet pixels per world pixel
-
-struct Linha {
-    int camada, y;
-    const char* colunas;
-};
-
-const Linha MAPA[] = {
-    {10000, 0, "15 CSL"},
-    {10000, 700, "15 CMM, 16 CSL"},
-    {10000, 1400, "15-16 CMM, 17 CSL"},
-    {10000, 2100, "7-17 CMM, 18 CSL"},
-    {10000, 2800, "7-18 CMM, 19 CSL"},
-    {10000, 3500, "7-19 CMM"},
-    {10000, 4200, "7-20 CMM"},
-    {10000, 4900, "7-9 SMM, 10 SHBR"},
-    {10000, 5600, "7-9 SMM, 10 SHTR, 23 CSL"},
-    {10000, 6300, "7-10 SMM, 13 SSL, 20 SSR, 24 CSL"},
-    {10000, 7000, "7-10 SMM, 13 SSL2, 14 SSL, 19 SSR, 20 SSR2, 23-24 CMM, 25 CSL"},
-    {10000, 7700, "7-10 SMM, 13 SMM, 14 SSL2, 15 SSL, 18 SSR, 19 SSR2, 20 SMM, 23-25 CMM, 26 CSL"},
-    {10000, 8400, "6-10 SMM, 13 SHBL, 14 SHBM, 15 SHBR, 18 SHBL, 19 SHBM, 20 SHBR, 23-26 CMM, 27 CSL"},
-    {10000, 9100, "5-9 SMM, 10 SSBL, 23-27 CMM, 28 CSL"},
-    {10000, 9800, "4-8 SMM, 9 SSBL, 16 SSR, 17 SSL, 23-28 CMM, 29 CSL"},
-    {10000, 10500, "3-7 SMM, 8 SSBL, 16 SHBL, 17 SHBR, 23-29 CMM, 30 CSL"},
-    {10000, 11200, "2-6 SMM, 7 SSBL, 14 SSR, 15 SSL, 18 SSR, 19 SSL, 23-30 CMM, 31 CSL"},
-    {10000, 11900,
-     "1-5 SMM, 6 SSBL, 14 SHBL, 15 SSL2, 16 SSL, 18 SSR2, 19 SSL2, 20 SSL, 23-27 SMM, 28-31 CMM, 32 CSL"},
-    {10000, 12600, "1-5 SMM, 15 SHBL, 16 SHBR, 18-19 SMM, 20 SSL2, 21-22 STM, 23-27 SMM, 28-32 CMM, 33 CSL"},
-    {10000, 13300, "1-5 SMM, 6 SHTH, 7 SHTM, 18-27 SMM, 28-33 CMM, 34 CSL"},
-    {10000, 14000, "1-4 SMM, 17 SSR, 18-27 SMM, 28-34 CMM, 35 CSL"},
-    {10000, 14700, "1-4 SMM, 16 SSR, 17 SSR2, 18-27 SMM, 28-35 CMM, 36 CSL"},
-    {10000, 15400, "1-4 SMM, 5 STR, 8 SSL, 15 SSR, 16 SSR2, 17-19 SMM, 29-36 CMM, 37 CSL"},
-    {10000, 16100, "1-4 SHBM, 5 SHBR, 8 SSL2, 9 SSL, 14 SSR, 15 SSR2, 16-19 SMM, 30-37 CMM, 38 CSL"},
-    {10000, 16800, "8 SMM, 9 SSL2, 10 SSL, 13 SSR, 14 SSR2, 15-19 SMM, 30-38 CMM"},
-    {10000, 17500, "8-9 SMM, 10 SSL2, 11-12 STM, 13 SSR2, 14-19 SMM, 31-38 CMM"},
-    {10000, 18200, "8-18 SMM, 31-38 CMM"},
-    {10000, 18900, "8 SHBL, 9-17 SHBM, 32-38 CMM"},
-    {5000, 3500, "20 SFSL"},
-    {5000, 4200, "21 SFSL"},
-    {5000, 4900, "10-21 SFMM, 22 SFSL"},
-    {5000, 5600, "10-22 SFMM"},
-    {5000, 6300, "11-23 SFMM"},
-    {5000, 7000, "11-12 SFMM, 14-19 SFMM, 21-22 SFMM"},
-    {5000, 7700, "11-12 SFMM, 15-18 SFMM, 21-22 SFMM"},
-    {5000, 8400, "11-22 SFMM"},
-    {5000, 9100, "10-22 SFMM"},
-    {5000, 9800, "9-22 SFMM"},
-    {5000, 10500, "8-22 SFMM"},
-    {5000, 11200, "7-22 SFMM"},
-    {5000, 11900, "6-14 SFMM, 16-17 SFMM, 20-22 SFMM"},
-    {5000, 12600, "6-17 SFMM"},
-    {5000, 13300, "6-17 SFMM"},
-    {5000, 14000, "5-17 SFMM"},
-    {5000, 14700, "5-16 SFMM"},
-    {5000, 15400, "8-15 SFMM"},
-    {5000, 16100, "9-14 SFMM"},
-    {5000, 16800, "10-13 SFMM"},
-};
-
-// Terrain in the level's shape units (a hundredth of a world pixel): polygons, and rectangles as
-// (x, y, width, height).
-const std::vector<std::vector<Ponto>> POLIGONOS = {
-    {{49000, 154000}, {70000, 175000}, {70000, 192500}, {49000, 192500}},
-    {{84000, 175000}, {119000, 140000}, {119000, 189000}, {84000, 189000}},
-    {{84000, 63000}, {105000, 84000}, {105000, 87500}, {84000, 87500}},
-    {{119000, 84000}, {140000, 63000}, {140000, 87500}, {119000, 87500}},
-    {{112000, 98000}, {119000, 105000}, {119000, 108500}, {105000, 108500}, {105000, 105000}},
-    {{98000, 113000}, {112000, 126000}, {112000, 129500}, {91000, 129500}, {91000, 119000}},
-    {{126000, 113000}, {140000, 126000}, {140000, 154000}, {119000, 154000}, {119000, 119000}},
-    {{154000, 56000}, {266000, 168000}, {266000, 196000}, {154000, 196000}},
-    {{98000, 0}, {133000, 35000}, {133000, 49000}, {70000, 49000}, {70000, 0}},
-    {{70000, 0}, {70000, 91000}, {35000, 126000}, {35000, 0}},
-};
-const float RETANGULOS[][4] = {
-    {70000, 175000, 14000, 14000}, {140000, 126000, 14000, 28000}, {126000, 42000, 14000, 7000},
-    {28000, 0, 7000, 140000},      {35000, 136500, 4500, 3500},    {41000, 136500, 8000, 3500},
-    {0, 0, 28000, 147000},         {0, 147000, 35000, 10500},
-};
 
 struct Objeto {
     const char* imagem;
@@ -188,7 +113,8 @@ Tela nivel(const std::map<std::string, Tela>& figuras) {
             pequenas.emplace(o.imagem, reduzir(figuras.at(o.imagem), 0.1f * ESCALA));
 
     auto camadaDeBlocos = [&](int camada) {
-        for (const Linha& l : MAPA) {
+        for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_LINHAS_TILES; i++) {
+            const _conteudo_linhaTiles& l = CONTEUDO_LINHAS_TILES[i];
             if (l.camada != camada) continue;
             std::stringstream ss(l.colunas);
             std::string parte;
@@ -230,13 +156,15 @@ Tela nivel(const std::map<std::string, Tela>& figuras) {
     camadaDeObjetos(16000);
 
     const float k = ESCALA / 100;
-    for (auto p : POLIGONOS) {
-        for (auto& q : p)
-            q = Ponto{q.x * k, q.y * k};
-        contornoPoligono(t, p, hex("#ffe14d", 0.8f));
+    for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_TERRENO; i++) {
+        const _conteudo_terreno& terreno = CONTEUDO_TERRENO[i];
+        const long* v = terreno.valores;
+        std::vector<Ponto> contorno;
+        for (int j = 0; j < terreno.pontos; j++)
+            contorno.push_back(Ponto{v[2 * j] * k, v[2 * j + 1] * k});
+        if (terreno.pontos == 0) contorno = retangulo(v[2] * k, v[3] * k, v[0] * k, v[1] * k);
+        contornoPoligono(t, contorno, hex("#ffe14d", 0.8f));
     }
-    for (auto& r : RETANGULOS)
-        contornoPoligono(t, retangulo(r[0] * k, r[1] * k, r[2] * k, r[3] * k), hex("#ffe14d", 0.8f));
     // Fan areas: 140 x 90 world pixels, 50 (blowing right) or 20 (blowing left) pixels in from the fan.
     const float ventiladores[][3] = {{800.7f, 1225, -1}, {1460.7f, 630, -1}, {630, 525, 1}, {280, 1470, 1}};
     for (auto& v : ventiladores)
