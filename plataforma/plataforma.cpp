@@ -77,20 +77,28 @@ Recurso::~Recurso() {
 
 sf::Int64 Recurso::read(void* data, sf::Int64 size) {
     if (!membro) return -1;
-    if (size <= 0) return 0;
+    if (size <= 0 || noFim) return 0;
     unsigned int quantidade = size > sf::Int64(UINT_MAX) ? UINT_MAX : static_cast<unsigned int>(size);
     return membro->ler(membro, static_cast<unsigned char*>(data), quantidade);
 }
 
+// The member ignores a seek to its own size, but the Ogg decoder finds a stream's length by seeking to
+// the end and asking where it is: without the end position the music would measure a fraction of a
+// second. The end is therefore kept here, above the member.
 sf::Int64 Recurso::seek(sf::Int64 position) {
     if (!membro) return -1;
-    if (position >= 0 && position <= sf::Int64(UINT_MAX))
+    if (position >= 0 && position < getSize()) {
+        noFim = false;
         membro->irPara(membro, static_cast<unsigned int>(position));
+    } else if (position == getSize()) {
+        noFim = true;
+    }
     return position;
 }
 
 sf::Int64 Recurso::tell() {
-    return membro ? membro->posicao(membro) : -1;
+    if (!membro) return -1;
+    return noFim ? getSize() : membro->posicao(membro);
 }
 
 sf::Int64 Recurso::getSize() {

@@ -23,12 +23,14 @@ class Recurso : public sf::InputStream {
     explicit Recurso(char* nome);
     ~Recurso() override;
     sf::Int64 read(void* data, sf::Int64 size) override;
-    // Returns the position asked for even when the member ignores it (at or past its size).
+    // Returns the position asked for even when the member ignores it (past its size). A seek to exactly
+    // the size puts the stream at its end, as decoders that measure a stream that way expect.
     sf::Int64 seek(sf::Int64 position) override;
     sf::Int64 tell() override;
     sf::Int64 getSize() override;
 
     _arquivo* membro;
+    bool noFim = false; // after a seek to the size: tell() gives the size and read() nothing
 };
 
 // Always an object (the caller deletes it); a missing member shows as getSize() == 0.

@@ -122,6 +122,12 @@ TEST_F(Plataforma, ResourcesAreMembersOfTheArchiveAsInputStreams) {
     EXPECT_EQ(r->tell(), 3);
     EXPECT_EQ(r->seek(-1), -1);
     EXPECT_EQ(r->tell(), 3);
+    EXPECT_EQ(r->seek(10), 10); // exactly the end: where a decoder measures the stream's length
+    EXPECT_EQ(r->tell(), 10);
+    EXPECT_EQ(r->read(b, 8), 0);
+    EXPECT_EQ(r->seek(2), 2);
+    EXPECT_EQ(r->read(b, 2), 2);
+    EXPECT_EQ(std::string(b, 2), "cd");
     delete r;
     char faltando[] = "nada.png";
     Recurso* ausente = plataforma_pegarRecurso(faltando);

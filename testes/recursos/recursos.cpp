@@ -1,8 +1,13 @@
-// Decodes every generated resource the way the game will (pictures and the font through SFML's image,
-// texture and font loaders, sounds through sf::InputSoundFile) and checks what the game relies on: the
-// exact member set, picture sizes and frame grids, tiles cut along the terrain and meeting without
-// seams, the character's wheel on the ground, the text box holding its two lines, and sounds that
-// are long enough, audible, and loop without a click.
+// Decodes every generated resource and checks what the game relies on: the exact member set, picture
+// sizes and frame grids, tiles cut along the terrain and meeting without seams, the character's wheel
+// on the ground, the text box holding its two lines, and sounds that are long enough, audible, and loop
+// without a click. The packed archive is then read back through the game's own loaders.
+#include "arquivo/arquivo.h"
+#include "engine/engine.h"
+#include "plataforma/plataforma.h"
+#include "video/video.h"
+#include "video/video_interno.h"
+
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics.hpp>
 #include <gtest/gtest.h>
@@ -10,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -66,7 +72,7 @@ struct Figura {
     float aspecto; // width / height for pictures the game stretches to a fixed size
 };
 
-TEST(Pictures, DecodeAndUploadWithTheSizeAndGridTheGameUses) {
+std::vector<Figura> todasAsFiguras() {
     std::vector<Figura> figuras = {
         // Drawn at a tenth of their size on bodies of scale 100: a 70-pixel tile column, a 70 x 20
         // bridge half, the 70 x 42.4 trampoline, 35 and 17.5 pixel spring strands, 70 x 70 fan frames.
@@ -92,8 +98,12 @@ TEST(Pictures, DecodeAndUploadWithTheSizeAndGridTheGameUses) {
     };
     for (const auto& b : BLOCOS)
         figuras.push_back({b + ".png", 700, 700, 1, 1, 0});
+    return figuras;
+}
+
+TEST(Pictures, DecodeAndUploadWithTheSizeAndGridTheGameUses) {
     contexto();
-    for (const Figura& f : figuras) {
+    for (const Figura& f : todasAsFiguras()) {
         SCOPED_TRACE(f.nome);
         sf::Image img = abrir(f.nome);
         sf::Vector2u t = img.getSize();
@@ -310,6 +320,47 @@ TEST(Sounds, AreAudibleThroughoutTheirPlayedPartAndLoopWithoutAClick) {
         for (unsigned c = 0; c < canais; c++)
             EXPECT_LE(std::abs(a[c] - a[a.size() - canais + c]), limite) << "channel " << c;
     }
+}
+
+// The archive the build packs, opened as the game opens it: every picture through the video module's
+// open function with its grid (an animation of it is one frame large), the font likewise, and every
+// sound decoded from its member stream by the decoder the sound lists use.
+TEST(PackedArchive, EveryMemberOpensThroughTheGamesLoaders) {
+    contexto();
+    engine_iniciar(true);
+    sf::RenderWindow janela; // closed: opening pictures and fonts needs no window
+    video_iniciar('N', 'N', 'N', &janela);
+    arquivo_iniciar('N');
+    ASSERT_EQ(plataforma_iniciar('N'), nullptr) << "run from the build folder, where recursos.dad is";
+    for (const Figura& f : todasAsFiguras()) {
+        SCOPED_TRACE(f.nome);
+        unsigned textura = video_abrirImagem(f.nome.c_str(), f.colunas, f.linhas);
+        ASSERT_NE(textura, 0u);
+        auto* registro = static_cast<_video_textura*>(
+            engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.texturas, textura));
+        sf::Vector2u tamanho = registro->imagem->getSize();
+        if (f.largura) {
+            EXPECT_EQ(tamanho, sf::Vector2u(f.largura, f.altura));
+        }
+        unsigned animacao = video_criarAnimacao(textura);
+        EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, 1, 30, animacao, nullptr),
+                  long(tamanho.x / f.colunas) * 10);
+        EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, 1, 31, animacao, nullptr),
+                  long(tamanho.y / f.linhas) * 10);
+    }
+    EXPECT_NE(video_abrirFonte("Pumpkin.otf"), 0u);
+    for (const char* nome : {"japanese_jingle.ogg", "Ufo Speeding.ogg", "shoulder_angelv2_novocals.ogg"}) {
+        SCOPED_TRACE(nome);
+        std::unique_ptr<Recurso> recurso(plataforma_pegarRecurso(const_cast<char*>(nome)));
+        ASSERT_GT(recurso->getSize(), 0);
+        sf::InputSoundFile som; // declared after the stream, so it is closed first
+        ASSERT_TRUE(som.openFromStream(*recurso));
+        EXPECT_GE(som.getDuration().asSeconds(), 12.0f);
+        std::vector<sf::Int16> amostras(som.getChannelCount() * som.getSampleRate());
+        EXPECT_EQ(som.read(amostras.data(), amostras.size()), amostras.size());
+    }
+    arquivo_finalizar();
+    video_finalizar();
 }
 
 } // namespace
