@@ -237,7 +237,7 @@ TEST_F(Pilha, DamagedFilesAreRefusedOrReadShortWithoutCrashing) {
     int recusados = 0;
     for (const auto& bytes : ruins) {
         FILE* f = fopen(ruim.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
         unsigned arquivos = abrir(ruim);
         if (!arquivos) {
