@@ -69,7 +69,8 @@ enum {
 };
 
 unsigned engine_criarReferencia(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao);
-// For ENGINE_OPERACAO_CONSTANTE, primeiro is the constant and segundo is ignored.
+// For ENGINE_OPERACAO_CONSTANTE, primeiro is the constant, read as a signed 32-bit value (so a caller
+// may pass -9), and segundo is ignored.
 unsigned engine_criarOperacao(unsigned primeiro, int tipo, unsigned segundo);
 // Binds recurso to the position (0 unbinds and restores the module's current value).
 const char* engine_propriedade_mudarRecurso(unsigned modulo, unsigned modelo, unsigned propriedade,

@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 // Random numbers (data module, model 2) must be drawn again on every read.
@@ -79,7 +80,9 @@ unsigned engine_criarOperacao(unsigned primeiro, int tipo, unsigned segundo) {
     if (!recurso) return 0;
     recurso->tipoRecurso = ENGINE_RECURSO_OPERACAO;
     recurso->valido = 'N';
-    recurso->primeiro = primeiro;
+    // A constant arrives as the 32-bit pattern of a signed value: -9 passed here must read -9, not 2^32 - 9.
+    recurso->primeiro = tipo == ENGINE_OPERACAO_CONSTANTE ? static_cast<long>(static_cast<int32_t>(primeiro))
+                                                          : static_cast<long>(primeiro);
     recurso->segundo = segundo;
     recurso->tipo = tipo;
     unsigned handle = ENGINE_guardarRecurso(recurso);

@@ -92,8 +92,12 @@ const char* engine_iniciar(bool iniciado) {
 // ---------------------------------------------------------------------------------------------------
 
 // Stores a zeroed record at `numero` in `tabela`; on failure, the composed message "<prefixo><error>".
+// A number already taken is refused: inserting there would push the occupant and every later entry up
+// one, so module 3's values would answer as module 4's while the caller was told all went well.
 static const char* ENGINE_registrar(_engine_vetorPonteiro* tabela, unsigned numero, size_t tamanho,
                                     const char* prefixo, void** registro) {
+    if (ENGINE_pegarPonteiro(tabela, numero))
+        return dados_texto_concatenar(const_cast<char*>(prefixo), "Posicao ocupada");
     void* novo = calloc(1, tamanho);
     const char* erro = novo ? ENGINE_inserirPonteiroEm(tabela, novo, numero) : "Memoria insuficiente";
     if (erro) {

@@ -75,6 +75,10 @@ int fisica_iniciar(char logar, int taxa) {
     FISICA.mundo = new btDiscreteDynamicsWorld(FISICA.despachante, FISICA.broadphase, FISICA.solucionador,
                                                FISICA.configuracao);
     FISICA.mundo->setGravity(btVector3(0, 980, 0));
+    // Motion states carry the latest step moved on by the remainder of the frame, as Bullet did before
+    // 2.83; the later default interpolates one step behind, so sprites and bound values would trail the
+    // body that collisions see by a whole step.
+    FISICA.mundo->setLatencyMotionStateInterpolation(false);
     FISICA.mundo->setInternalTickCallback(FISICA_aoFimDoPassoInterno);
 
     FISICA.tempoAtual = 0;

@@ -2,6 +2,7 @@
 #include "modulo_teste.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace {
 
@@ -54,6 +55,41 @@ TEST_F(Recursos, OperationTypes) {
     };
     for (const Caso& c : casos)
         EXPECT_EQ(calcular(c.a, c.tipo, c.b), c.esperado) << c.a << " op" << c.tipo << " " << c.b;
+}
+
+// Constants are handed over as unsigned: a negative one must come back negative in every operation,
+// not as its 32-bit pattern read as a large positive number.
+TEST_F(Recursos, NegativeConstantsKeepTheirSignInEveryOperation) {
+    struct Caso {
+        int a;
+        int tipo;
+        int b;
+        long esperado;
+    } casos[] = {
+        {-9, ENGINE_OPERACAO_SOMA, 4, -5},
+        {-9, ENGINE_OPERACAO_SUBTRACAO, -4, -5},
+        {-9, ENGINE_OPERACAO_MULTIPLICACAO, -3, 27},
+        {-7, ENGINE_OPERACAO_DIVISAO, 2, -3},
+        {7, ENGINE_OPERACAO_DIVISAO, -2, -3},
+        {-7, ENGINE_OPERACAO_RESTO, 2, -1},
+        {7, ENGINE_OPERACAO_RESTO, -2, 1},
+        {-2, ENGINE_OPERACAO_POTENCIA, 3, -8},
+        {-8, ENGINE_OPERACAO_RAIZ, 2, 0},
+        {-9, ENGINE_OPERACAO_ABSOLUTO, 0, 9},
+        {-9, ENGINE_OPERACAO_MINIMO, 3, -9},
+        {-9, ENGINE_OPERACAO_MAXIMO, -3, -3},
+        {INT32_MIN, ENGINE_OPERACAO_ABSOLUTO, 0, 2147483648L},
+    };
+    unsigned posicao = 0;
+    for (const Caso& c : casos) {
+        unsigned operacao =
+            engine_criarOperacao(engine_criarOperacao(c.a, ENGINE_OPERACAO_CONSTANTE, 0), c.tipo,
+                                 engine_criarOperacao(c.b, ENGINE_OPERACAO_CONSTANTE, 0));
+        T::vincular(T::PREGUICOSA, ++posicao, operacao);
+        EXPECT_EQ(T::ler(T::PREGUICOSA, posicao), c.esperado) << c.a << " op" << c.tipo << " " << c.b;
+    }
+    T::vincular(T::PREGUICOSA, ++posicao, constante(-1));
+    EXPECT_EQ(T::ler(T::PREGUICOSA, posicao), -1);
 }
 
 TEST_F(Recursos, DivisionByZeroHasNoSideEffects) {

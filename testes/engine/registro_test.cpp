@@ -44,20 +44,38 @@ TEST_F(Registro, UnknownModuleModelOrPropertyIsRefused) {
     EXPECT_TRUE(T::gravacoes.empty());
 }
 
-TEST_F(Registro, RegistrationLeavesGapsAndPushesOccupantsUp) {
+TEST_F(Registro, RegistrationLeavesGapsAndRefusesTakenNumbers) {
     engine_registrarModelo(T::MODULO, 3);
     engine_registrarPropriedade(T::MODULO, 3, 3, T::pegar<3>, T::mudar<3>, 'N');
     engine_registrarPropriedade(T::MODULO, 3, 1, T::pegar<1>, T::mudar<1>, 'N');
     T::valores[{3, 1}] = 33;
     T::valores[{1, 1}] = 11;
+    T::valores[{2, 1}] = 22;
     EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 2, 1, nullptr), 0);
     EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 3, 1, nullptr), 33);
-    // Registering at an occupied number moves the occupant (and all after it) up one.
-    engine_registrarPropriedade(T::MODULO, 3, 1, T::pegar<2>, T::mudar<2>, 'N');
-    T::valores[{2, 1}] = 22;
-    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 1, 1, nullptr), 22);
-    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 2, 1, nullptr), 11);
-    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 4, 1, nullptr), 33);
+    // A second registration of a taken number is an error and moves nothing: every value keeps
+    // answering under its own number (a push-up would make 3 answer as 4, and 1 as the newcomer).
+    struct Caso {
+        const char* (*registrar)();
+        const char* erro;
+    } casos[] = {
+        {[] { return engine_registrarModulo(T::MODULO); }, "Erro ao registrar modulo: Posicao ocupada"},
+        {[] { return engine_registrarModulo(ENGINE_MODULO_ENGINE); },
+         "Erro ao registrar modulo: Posicao ocupada"},
+        {[] { return engine_registrarModelo(T::MODULO, 3); }, "Erro ao registrar modelo: Posicao ocupada"},
+        {[] { return engine_registrarPropriedade(T::MODULO, 3, 1, T::pegar<2>, T::mudar<2>, 'N'); },
+         "Erro ao registrar propriedade: Posicao ocupada"},
+    };
+    for (const Caso& c : casos) {
+        char* erro = const_cast<char*>(c.registrar());
+        EXPECT_EQ(texto(erro), c.erro);
+        free(erro);
+    }
+    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 1, 1, nullptr), 11);
+    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 2, 1, nullptr), 0);
+    EXPECT_EQ(engine_propriedade_pegarValor(T::MODULO, 3, 3, 1, nullptr), 33);
+    EXPECT_EQ(T::ler(T::PREGUICOSA, 1), T::valores[(std::pair<unsigned, unsigned>{T::PREGUICOSA, 1})]);
+    EXPECT_NE(engine_criarVetorPonteiro(ENGINE_MODULO_ENGINE), 0u);
 }
 
 TEST_F(Registro, RegistrationErrorsAndSilentRefusals) {

@@ -17,13 +17,19 @@ class Passos : public Fisica {
     double passos() { return fisica_corpo(3)->rigido->getLinearVelocity().y() / (980.0 / 60.0); }
 };
 
+// The positions read between steps run ahead of the latest step by the time left over, never behind:
+// after one step (0.27 px) plus 3.3 ms and then 13.3 ms at 16.3 px/s.
 TEST_F(Passos, ThreeUpdatesOfTenMillisecondsMakeOneStepInTheSecond) {
     atualizar(10);
     EXPECT_NEAR(passos(), 0, 1e-4);
+    EXPECT_EQ(ler(FISICA_Y, 3), 0);
     atualizar(10);
     EXPECT_NEAR(passos(), 1, 1e-4);
+    EXPECT_EQ(ler(FISICA_Y, 3), 3);
     atualizar(10);
     EXPECT_NEAR(passos(), 1, 1e-4);
+    EXPECT_EQ(ler(FISICA_Y, 3), 4);
+    EXPECT_EQ(ler(FISICA_VELOCIDADE_Y, 3), 163);
 }
 
 TEST_F(Passos, AnUpdateOfOneSecondMakesTenSteps) {
