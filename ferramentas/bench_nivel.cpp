@@ -1,9 +1,10 @@
-// Level start-up and frame costs, measured side by side in one run (under an X display, from the folder
-// holding recursos.dad and the loose resources in recursos/):
+// Level start-up and frame costs, measured side by side in one run (under an X display; it reads
+// recursos.dad and the loose resources in recursos/ from the build folder):
 //   1. decoding the level's 20 pictures from loose PNG files, against the game's start-up up to its
 //      first presented frame (which reads the same pictures through the archive);
 //   2. the steady frame time of the level scene against an empty clear-and-present frame.
 #include "conteudo/level_0_mapa.h"
+#include "ferramentas/argumentos.h"
 #include "principal/principal.h"
 #include "video/video.h"
 
@@ -29,14 +30,24 @@ double decodificarSoltas() {
 
 } // namespace
 
+static const char* const BENCH_NIVEL_USO =
+    "uso: bench_nivel [quadros]   (inteiro de 1 a 100000, padrao 300)\n";
+
 int main(int argc, char** argv) {
-    int quadros = argc > 1 ? atoi(argv[1]) : 300;
+    long quadros = 300;
+    if (argc > 2 || (argc == 2 && !ferramentas_lerInteiro(argv[1], 1, 100000, &quadros)))
+        return ferramentas_usar(BENCH_NIVEL_USO);
+    ferramentas_irParaPastaDoJogo();
+    if (!principal_verificarTela()) return 1;
     double soltas = decodificarSoltas();
 
     double inicio = agora();
     sf::RenderWindow janela;
     _principal_opcoes opcoes = {'N', 'N', 'N'};
-    if (!principal_iniciar(&opcoes, &janela)) return 1;
+    if (!principal_iniciar(&opcoes, &janela)) {
+        principal_finalizar(false);
+        return 1;
+    }
     principal_atualizar(1);
     double primeiroQuadro = agora() - inicio;
 

@@ -6,6 +6,8 @@
 //
 // Usage: bench_video [frames per round]   (needs a display; under Xvfb for tests)
 #include "engine/engine.h"
+#include "ferramentas/argumentos.h"
+#include "plataforma/plataforma.h"
 #include "video/video.h"
 #include "video/video_interno.h"
 
@@ -38,8 +40,17 @@ void posicao(int i, long* x, long* y) {
 
 } // namespace
 
+static const char* const BENCH_VIDEO_USO =
+    "uso: bench_video [quadros]   (inteiro de 1 a 100000, padrao 30)\n";
+
 int main(int argc, char** argv) {
-    int quadros = argc > 1 ? std::max(1, atoi(argv[1])) : 30;
+    long quadros = 30;
+    if (argc > 2 || (argc == 2 && !ferramentas_lerInteiro(argv[1], 1, 100000, &quadros)))
+        return ferramentas_usar(BENCH_VIDEO_USO);
+    if (const char* erro = plataforma_verificarTela()) {
+        fprintf(stderr, "%s\n", erro);
+        return 1;
+    }
 
     sf::RenderWindow janela;
     engine_iniciar(true);

@@ -1,16 +1,21 @@
 // Level map: builds level 0 through the game's own start-up and writes one picture of the whole level,
 // every tile at its place with every collision figure of every body outlined over it, so that art and
 // terrain can be compared at a glance.
-//   mapa [saida.png]      (run from the folder holding recursos.dad, with an X display)
+//   mapa [saida.png]      (with an X display; the level comes from the build folder's recursos.dad)
 #include "engine/engine.h"
+#include "ferramentas/argumentos.h"
 #include "fisica/fisica_interno.h"
 #include "principal/principal.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics.hpp>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
@@ -84,23 +89,63 @@ void MAPA_desenharFiguras(sf::RenderTexture& mapa) {
     }
 }
 
+// SFML picks the format by extension and knows these.
+bool MAPA_formatoConhecido(const std::string& caminho) {
+    std::string extensao = std::filesystem::path(caminho).extension().string();
+    for (char& c : extensao)
+        c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    return extensao == ".png" || extensao == ".bmp" || extensao == ".tga" || extensao == ".jpg";
+}
+
+// Why the picture cannot be written there, asked of the system before the level is built; null if it can.
+const char* MAPA_porQueNaoGrava(const std::string& caminho) {
+    std::error_code erro;
+    bool existia = std::filesystem::exists(caminho, erro);
+    FILE* teste = fopen(caminho.c_str(), "ab");
+    if (!teste) return strerror(errno);
+    fclose(teste);
+    if (!existia) std::filesystem::remove(caminho, erro);
+    return nullptr;
+}
+
 } // namespace
 
+static const char* const MAPA_USO = "uso: mapa [saida.png|.bmp|.tga|.jpg]   (padrao: mapa_nivel.png)\n";
+
 int main(int argc, char** argv) {
-    const char* saida = argc > 1 ? argv[1] : "mapa_nivel.png";
+    if (argc > 2 || (argc == 2 && !MAPA_formatoConhecido(argv[1]))) return ferramentas_usar(MAPA_USO);
+    // The output is named from where the user stands; the level is read from the build folder.
+    std::error_code semPasta;
+    std::string saida = std::filesystem::absolute(argc > 1 ? argv[1] : "mapa_nivel.png", semPasta).string();
+    if (const char* motivo = MAPA_porQueNaoGrava(saida)) {
+        fprintf(stderr, "mapa: nao e possivel gravar %s: %s\n", saida.c_str(), motivo);
+        return 1;
+    }
+    ferramentas_irParaPastaDoJogo();
+    if (!principal_verificarTela()) return 1;
     sf::RenderWindow janela;
     _principal_opcoes opcoes = {'N', 'N', 'N'};
-    if (!principal_iniciar(&opcoes, &janela)) return 1;
+    if (!principal_iniciar(&opcoes, &janela)) {
+        fprintf(stderr, "mapa: o jogo nao pode iniciar\n");
+        principal_finalizar(false);
+        return 1;
+    }
     janela.close();
 
     sf::RenderTexture mapa;
-    if (!mapa.create(static_cast<unsigned>(2800 * ESCALA), static_cast<unsigned>(2000 * ESCALA))) return 1;
-    mapa.clear(sf::Color(20, 20, 28));
-    MAPA_desenharTiles(mapa);
-    MAPA_desenharFiguras(mapa);
-    mapa.display();
-    bool ok = mapa.getTexture().copyToImage().saveToFile(saida);
+    bool ok = mapa.create(static_cast<unsigned>(2800 * ESCALA), static_cast<unsigned>(2000 * ESCALA));
+    if (!ok)
+        fprintf(stderr, "mapa: a placa de video recusou uma imagem de %.0f x %.0f\n", 2800 * ESCALA,
+                2000 * ESCALA);
+    if (ok) {
+        mapa.clear(sf::Color(20, 20, 28));
+        MAPA_desenharTiles(mapa);
+        MAPA_desenharFiguras(mapa);
+        mapa.display();
+        ok = mapa.getTexture().copyToImage().saveToFile(saida);
+        if (!ok) fprintf(stderr, "mapa: falha ao gravar %s\n", saida.c_str());
+    }
     principal_finalizar(true);
-    printf("%s\n", ok ? saida : "falhou");
+    if (ok) printf("%s\n", saida.c_str());
     return ok ? 0 : 1;
 }

@@ -8,9 +8,11 @@
 
 #include <SFML/Window/Clipboard.hpp>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 static const char* const PLATAFORMA_ERRO_RECURSOS = "Erro ao abrir arquivo de recursos";
@@ -20,7 +22,8 @@ static struct {
     char log;            // 'S': write the trace to the standard error stream
     unsigned recursos;   // handle of the open resource archive; 0 when it could not be read
     std::string copiado; // the last text taken from the clipboard (returned to the caller)
-} PLATAFORMA = {'N', 0, {}};
+    const char* motivo;  // why the last start-up could not open the archive; null when it could
+} PLATAFORMA = {'N', 0, {}, nullptr};
 
 static const unsigned char PLATAFORMA_CHAVE[16] = {PLATAFORMA_CHAVE_BYTES};
 
@@ -33,32 +36,75 @@ const unsigned char* plataforma_pegarChave() {
     return PLATAFORMA_CHAVE;
 }
 
+// Opens the archive's layers over the plain file; on a refusal, closes what was opened and says which
+// layer refused (a layer that refuses its base leaves it with us, and nothing else would close it).
+static unsigned PLATAFORMA_abrirCamadas(_arquivo* arquivo, const char** motivo) {
+    unsigned char chave[16];
+    memcpy(chave, PLATAFORMA_CHAVE, 16);
+    _arquivo* cifrado = arquivo_lerAES(arquivo, chave);
+    if (!cifrado) {
+        arquivo->fechar(arquivo);
+        *motivo = "recursos.dad recusado pela camada de cifra: chave errada ou arquivo danificado";
+        return 0;
+    }
+    _arquivo* compactado = arquivo_lerXZ(cifrado);
+    if (!compactado) {
+        cifrado->fechar(cifrado);
+        *motivo = "recursos.dad recusado pela camada de compressao: tabela de blocos danificada";
+        return 0;
+    }
+    unsigned recursos = arquivo_lerArquivos(compactado);
+    if (!recursos) {
+        compactado->fechar(compactado);
+        *motivo = "recursos.dad recusado pelo diretorio de membros: arquivo danificado";
+    }
+    return recursos;
+}
+
+// Why the archive file itself cannot be read, in the user's terms; erro is the system's error number.
+static const char* PLATAFORMA_motivoSemArquivo(const char* caminho, bool pasta, int erro) {
+    static std::string motivo;
+    if (pasta) {
+        motivo = std::string(caminho) + " e uma pasta, nao um arquivo";
+    } else {
+        std::error_code semPasta;
+        motivo = std::string(caminho) + " nao pode ser lido em " +
+                 std::filesystem::current_path(semPasta).string() + ": " + strerror(erro) +
+                 " (o jogo o procura na pasta de trabalho)";
+    }
+    return motivo.c_str();
+}
+
 const char* plataforma_iniciar(char log) {
     PLATAFORMA.log = log;
+    PLATAFORMA.motivo = nullptr;
     PLATAFORMA_logar("Iniciando m\xf3"
                      "dulo de plataforma",
                      -1);
     arquivo_fecharArquivos(PLATAFORMA.recursos);
     PLATAFORMA.recursos = 0;
     char caminho[] = "recursos.dad";
-    _arquivo* arquivo = plataforma_lerArquivo(caminho);
-    if (!arquivo) {
+    // A folder opens like an empty file on some systems: it must not pass for a damaged archive.
+    std::error_code semPasta;
+    bool pasta = std::filesystem::is_directory(caminho, semPasta);
+    errno = 0;
+    _arquivo* arquivo = pasta ? nullptr : plataforma_lerArquivo(caminho);
+    if (!arquivo) PLATAFORMA.motivo = PLATAFORMA_motivoSemArquivo(caminho, pasta, errno);
+    // An archive that no layer accepts leaves the game with nothing to show: the same failure.
+    if (arquivo) PLATAFORMA.recursos = PLATAFORMA_abrirCamadas(arquivo, &PLATAFORMA.motivo);
+    if (!PLATAFORMA.recursos) {
         PLATAFORMA_logar(PLATAFORMA_ERRO_RECURSOS, -1);
+        PLATAFORMA_logar(PLATAFORMA.motivo, -1);
         return PLATAFORMA_ERRO_RECURSOS;
     }
-    // A layer that refuses its base leaves it with us: close it, since nothing else will.
-    unsigned char chave[16];
-    memcpy(chave, PLATAFORMA_CHAVE, 16);
-    _arquivo* cifrado = arquivo_lerAES(arquivo, chave);
-    if (!cifrado) arquivo->fechar(arquivo);
-    _arquivo* compactado = cifrado ? arquivo_lerXZ(cifrado) : nullptr;
-    if (cifrado && !compactado) cifrado->fechar(cifrado);
-    PLATAFORMA.recursos = compactado ? arquivo_lerArquivos(compactado) : 0;
-    if (compactado && !PLATAFORMA.recursos) compactado->fechar(compactado);
     PLATAFORMA_logar("M\xf3"
                      "dulo de plataforma iniciado com sucesso",
                      -1);
     return nullptr;
+}
+
+const char* plataforma_pegarMotivo() {
+    return PLATAFORMA.motivo;
 }
 
 void plataforma_atualizar() {}

@@ -7,11 +7,20 @@
 
 #include <SFML/System/InputStream.hpp>
 
-// Null on success; "Erro ao abrir arquivo de recursos" when "recursos.dad" cannot be opened. A damaged
-// archive or one written with another key still starts: every resource then reads as missing.
+// Null on success; "Erro ao abrir arquivo de recursos" when "recursos.dad" cannot be opened: missing,
+// a folder, written with another key, or refused by one of its layers as damaged. Damage confined to
+// some blocks still starts; the members it spoils then read short or fail to decode.
 const char* plataforma_iniciar(char log);
+// Null, or one line saying why the last start-up could not open the archive (which layer refused it).
+const char* plataforma_pegarMotivo();
 void plataforma_atualizar();
 void plataforma_finalizar();
+
+// Null when a window can be opened on this machine's display; otherwise one line saying why not and what
+// to do. Ask before any window object exists: without a display the media library ends the process.
+const char* plataforma_verificarTela();
+// The display's refresh rate in Hz (60 when it does not say).
+int plataforma_pegarTaxaTela();
 
 // The 16 bytes of the resource key (a build setting).
 const unsigned char* plataforma_pegarChave();

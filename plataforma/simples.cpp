@@ -94,6 +94,7 @@ _arquivo* plataforma_lerArquivo(char* caminho) {
         int erro = errno;
         PLATAFORMA_logar("Erro ao abrir arquivo:", -1);
         PLATAFORMA_logar(strerror(erro), -1);
+        errno = erro; // the caller may explain the failure too
         return nullptr;
     }
     PLATAFORMA_logar("Arquivo aberto com sucesso", -1);

@@ -43,6 +43,7 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     // Without the resource archive there is nothing to show: report it and go straight to shut-down.
     if (const char* erro = plataforma_iniciar(opcoes->log)) {
         fprintf(stderr, "%s\n", erro);
+        if (const char* motivo = plataforma_pegarMotivo()) fprintf(stderr, "%s\n", motivo);
         return false;
     }
     entidades_iniciar(opcoes->log); // the game content builds the whole level here
@@ -65,13 +66,22 @@ void principal_finalizar(bool jogou) {
     fisica_finalizar();
 }
 
+bool principal_verificarTela() {
+    const char* erro = plataforma_verificarTela();
+    if (erro) fprintf(stderr, "%s\n", erro);
+    return !erro;
+}
+
 int principal_executar(int argc, char** argv) {
+    _principal_opcoes opcoes = principal_lerOpcoes(argc, argv);
+    // The window object reaches for the display as soon as it exists, and the media library ends the
+    // process when there is none: ask first, while nothing has started.
+    if (!principal_verificarTela()) return PRINCIPAL_SAIDA_FALHA;
     // Owned here for the whole run and lent to the modules that draw and listen to it.
     sf::RenderWindow janela;
-    _principal_opcoes opcoes = principal_lerOpcoes(argc, argv);
     bool jogo = principal_iniciar(&opcoes, &janela);
     while (jogo && janela.isOpen())
         principal_atualizar(static_cast<int>(tempo_aguardar()));
     principal_finalizar(jogo);
-    return 0;
+    return jogo ? PRINCIPAL_SAIDA_OK : PRINCIPAL_SAIDA_FALHA;
 }

@@ -23,5 +23,13 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
 void principal_atualizar(int passo);
 // Shuts the modules down; `jogou` tells whether the game ran (its entities are finalised first).
 void principal_finalizar(bool jogou);
-// The whole run; the exit status is always 0.
+// Whether a window can be opened here; when not, one line on the standard error stream says why and
+// what to do. Call it before any window object exists (the game and every tool that opens a window).
+bool principal_verificarTela();
+
+// Exit statuses: a launcher or script can tell a game that never started from one that was closed.
+enum { PRINCIPAL_SAIDA_OK = 0, PRINCIPAL_SAIDA_FALHA = 1 };
+
+// The whole run: PRINCIPAL_SAIDA_OK after the window was closed, PRINCIPAL_SAIDA_FALHA when the game
+// could not start (no display, no readable resource archive).
 int principal_executar(int argc, char** argv);

@@ -10,8 +10,10 @@
 #include "video/video.h"
 #include "video/video_interno.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 _video_textura* VIDEO_pegarTextura(unsigned textura) {
     return static_cast<_video_textura*>(
@@ -62,6 +64,15 @@ static unsigned VIDEO_reusar(unsigned vetor, const char* caminho) {
     return 0;
 }
 
+void VIDEO_avisarRecurso(const char* falta, const char* caminho, const std::string& motivo) {
+    if (!VIDEO.avisados.insert(caminho).second) return;
+    std::string linha = motivo.substr(0, motivo.find_last_not_of("\n") + 1);
+    for (char& c : linha)
+        if (c == '\n') c = ' ';
+    fprintf(stderr, "VIDEO - %s: %s%s%s\n", falta, caminho, linha.empty() ? "" : " - ", linha.c_str());
+    fflush(stderr);
+}
+
 unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsigned quadrosX,
                               unsigned quadrosY) {
     _video_textura* textura = static_cast<_video_textura*>(calloc(1, sizeof(_video_textura)));
@@ -77,7 +88,9 @@ unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsig
     }
     // A picture that does not decode stays empty: its animations are 0 by 0 and draw nothing.
     textura->imagem = new sf::Image();
-    textura->imagem->loadFromStream(*fluxo);
+    bool lida = false;
+    std::string motivo = VIDEO_escutarErros([&] { lida = textura->imagem->loadFromStream(*fluxo); });
+    if (!lida) VIDEO_avisarRecurso("Imagem danificada no arquivo de recursos", caminho, motivo);
     textura->caminho = nome;
     // The frame size divides by the grid, so a grid of 0 counts as 1.
     textura->quadrosX = quadrosX ? quadrosX : 1;
@@ -92,6 +105,7 @@ unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quad
     Recurso* recurso = plataforma_pegarRecurso(const_cast<char*>(caminho)); // only read
     if (recurso->getSize() <= 0) {
         VIDEO_logar("Caminho para imagem inv\xE1lido.", -1);
+        VIDEO_avisarRecurso("Imagem ausente do arquivo de recursos", caminho, "");
         delete recurso;
         return 0;
     }
@@ -120,6 +134,7 @@ unsigned video_abrirFonte(const char* caminho) {
     Recurso* recurso = plataforma_pegarRecurso(const_cast<char*>(caminho)); // only read
     if (recurso->getSize() <= 0) {
         VIDEO_logar("Caminho para fonte inv\xE1lido.", -1);
+        VIDEO_avisarRecurso("Fonte ausente do arquivo de recursos", caminho, "");
         delete recurso;
         return 0;
     }
@@ -135,7 +150,9 @@ unsigned video_abrirFonte(const char* caminho) {
         return 0;
     }
     fonte->fonte = new sf::Font();
-    fonte->fonte->loadFromStream(*recurso);
+    bool lida = false;
+    std::string motivo = VIDEO_escutarErros([&] { lida = fonte->fonte->loadFromStream(*recurso); });
+    if (!lida) VIDEO_avisarRecurso("Fonte danificada no arquivo de recursos", caminho, motivo);
     fonte->recurso = recurso;
     fonte->caminho = nome;
     fonte->usos = 0;

@@ -10,13 +10,24 @@
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/View.hpp>
+#include <SFML/System/Err.hpp>
 #include <SFML/Window/VideoMode.hpp>
+
+#include <sstream>
 
 _video_estado VIDEO = {};
 
 // Log texts are Windows-1252 bytes.
 void VIDEO_logar(const char* texto, int valor) {
     engine_logar(VIDEO.logar, "VIDEO - %s", texto, valor);
+}
+
+std::string VIDEO_escutarErros(const std::function<void()>& fazer) {
+    std::ostringstream dito;
+    std::streambuf* antes = sf::err().rdbuf(dito.rdbuf());
+    fazer();
+    sf::err().rdbuf(antes);
+    return dito.str();
 }
 
 long VIDEO_pegar(unsigned) {
@@ -92,6 +103,10 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     VIDEO.cursorVisivel = 0;
     VIDEO.titulo = "Moss Rover 2";
     VIDEO.janela = janela;
+    VIDEO.ritmo.taxa = 0;
+    VIDEO.ritmo.limitado = 'N';
+    VIDEO.ritmo.medindo = 'N';
+    VIDEO.avisados.clear();
 
     VIDEO.cameras = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
     VIDEO.referencias = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
@@ -122,14 +137,15 @@ int video_criarJanela() {
     VIDEO_logar("Criando janela com largura", static_cast<int>(VIDEO.larguraJanela));
     VIDEO_logar("... e altura", static_cast<int>(VIDEO.alturaJanela));
     sf::Uint32 estilo = VIDEO.telaCheia == 'S' ? sf::Style::Fullscreen : sf::Style::Default;
-    VIDEO.janela->create(sf::VideoMode(static_cast<unsigned>(VIDEO.larguraJanela),
-                                       static_cast<unsigned>(VIDEO.alturaJanela), 32),
-                         VIDEO.titulo, estilo, sf::ContextSettings(0, 0, 0, 2, 0));
+    VIDEO_ritmo_criarJanela([estilo] {
+        VIDEO.janela->create(sf::VideoMode(static_cast<unsigned>(VIDEO.larguraJanela),
+                                           static_cast<unsigned>(VIDEO.alturaJanela), 32),
+                             VIDEO.titulo, estilo, sf::ContextSettings(0, 0, 0, 2, 0));
+    });
     // A window the size of the desktop starts at its corner; left to itself the X server may centre it
     // on a larger virtual screen and push part of it off the display.
     if (VIDEO.telaCheia != 'S') VIDEO.janela->setPosition(sf::Vector2i(0, 0));
-    VIDEO.janela->setVerticalSyncEnabled(VIDEO.vsync == 'S');
-    VIDEO.janela->setFramerateLimit(0);
+    VIDEO_ritmo_iniciar();
     VIDEO.janela->setMouseCursorVisible(VIDEO.cursorVisivel == 'S');
     VIDEO.janela->setKeyRepeatEnabled(false);
     VIDEO_usarVisaoPadrao();
@@ -159,7 +175,7 @@ int video_atualizar(int duracao) {
         // A drawing may destroy layers (a finished particle system leaving its layer empty).
         posicoes = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.camadas);
     }
-    VIDEO.janela->display();
+    VIDEO_ritmo_apresentar();
     VIDEO_logar("Terminando impress\xE3o de", desenhadas);
     VIDEO_logar("... camadas.", -1);
     return 0;

@@ -8,7 +8,12 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/System/Clock.hpp>
 #include <SFML/System/InputStream.hpp>
+
+#include <functional>
+#include <set>
+#include <string>
 
 enum { VIDEO_TIPO_ANIMACAO = 0, VIDEO_TIPO_ESCRITURA = 1, VIDEO_TIPO_PARTICULAS = 2 };
 
@@ -17,6 +22,19 @@ enum { VIDEO_CAMADA_INICIAL = 10000 };
 // Layers sit at position number + 1 of a vector that grows to reach them, and the frame visits every
 // position; the game uses 1000 to 32000, so anything past this is refused rather than allocated.
 enum { VIDEO_CAMADA_MAXIMA = 65535 };
+
+// Frames measured to tell whether the display waits for vertical sync.
+enum { VIDEO_RITMO_AMOSTRAS = 30 };
+
+// Frame pacing where vertical sync is asked for.
+struct _video_ritmo {
+    int taxa;                               // display refresh rate, Hz; 0 until asked
+    char limitado;                          // 'S' once the frame limiter stands in for vertical sync
+    char medindo;                           // 'S' while the first presented frames are being timed
+    unsigned apresentados;                  // frames presented since measuring started
+    sf::Clock relogio;                      // time since the previous present
+    float intervalos[VIDEO_RITMO_AMOSTRAS]; // seconds between presents
+};
 
 struct _video_estado {
     long larguraInterna;      // logical screen width, pixels
@@ -41,7 +59,9 @@ struct _video_estado {
     unsigned impressoes;  // persistent vector of _video_impressao; position = impression handle
     unsigned ligacoes;    // persistent vector of links
 
-    unsigned long envios; // pictures uploaded to the GPU so far (tests and benchmarks read it)
+    unsigned long envios;           // pictures uploaded to the GPU so far (tests and benchmarks read it)
+    _video_ritmo ritmo;             // pacing of presented frames
+    std::set<std::string> avisados; // resource names already reported missing or damaged
 };
 
 extern _video_estado VIDEO;
@@ -94,6 +114,19 @@ struct _video_fonte {
 };
 
 void VIDEO_logar(const char* texto, int valor);
+
+// What the media library writes on its error stream while fazer runs (it is not written out).
+std::string VIDEO_escutarErros(const std::function<void()>& fazer);
+// A picture or font the game asked for and could not have: one line on the standard error stream, once
+// per name, whatever the log flag (a player sees holes in the scene, and must be told why).
+// falta says what is wrong ("Imagem ausente do arquivo de recursos"); motivo is the decoder's own word.
+void VIDEO_avisarRecurso(const char* falta, const char* caminho, const std::string& motivo);
+
+// Frame pacing: create the window through criar, set up pacing after the window is (re)created,
+// present a drawn frame.
+void VIDEO_ritmo_criarJanela(const std::function<void()>& criar);
+void VIDEO_ritmo_iniciar();
+void VIDEO_ritmo_apresentar();
 
 // Registers the property accessors of model 1 (impressions).
 void VIDEO_registrarPropriedadesImpressao();

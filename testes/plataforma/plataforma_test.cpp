@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -136,14 +138,48 @@ TEST_F(Plataforma, ResourcesAreMembersOfTheArchiveAsInputStreams) {
     delete ausente;
 }
 
-TEST_F(Plataforma, AnArchiveWithAnotherKeyStartsButHasNoResources) {
+// An archive that cannot be opened as a whole leaves the game nothing to show: the start fails as for a
+// missing file, and the reason names the layer that refused it.
+TEST_F(Plataforma, AnArchiveNoLayerAcceptsFailsTheStartWithItsReason) {
     const unsigned char outra[17] = "outra chave 1234";
-    escreverRecursos({{"fonte.ttf", "abc"}}, outra);
+    struct Caso {
+        const char* nome;
+        std::function<void()> preparar;
+        const char* motivo; // the reason starts with this
+    } casos[] = {
+        {"missing", [] {}, "recursos.dad nao pode ser lido em "},
+        {"folder", [] { fs::create_directory("recursos.dad"); }, "recursos.dad e uma pasta, nao um arquivo"},
+        {"another key",
+         [&] {
+             escreverRecursos({{"fonte.ttf", "abc"}}, outra);
+         },
+         "recursos.dad recusado pela camada de cifra: chave errada"},
+        {"random bytes",
+         [] {
+             std::string lixo(4096, '\0');
+             for (size_t i = 0; i < lixo.size(); i++)
+                 lixo[i] = static_cast<char>(i * 7919 % 251);
+             std::ofstream("recursos.dad", std::ios::binary) << lixo;
+         },
+         "recursos.dad recusado pela camada de cifra"},
+        {"truncated",
+         [&] {
+             escreverRecursos({{"a", std::string(200000, 'a')}}, plataforma_pegarChave());
+             fs::resize_file("recursos.dad", 4096);
+         },
+         "recursos.dad recusado pela camada de cifra"},
+    };
+    for (const Caso& c : casos) {
+        fs::remove_all("recursos.dad");
+        c.preparar();
+        EXPECT_STREQ(plataforma_iniciar('N'), "Erro ao abrir arquivo de recursos") << c.nome;
+        const char* motivo = plataforma_pegarMotivo();
+        ASSERT_NE(motivo, nullptr) << c.nome;
+        EXPECT_EQ(std::string(motivo).rfind(c.motivo, 0), 0u) << c.nome << ": " << motivo;
+    }
+    escreverRecursos({{"fonte.ttf", "abc"}}, plataforma_pegarChave());
     EXPECT_EQ(plataforma_iniciar('N'), nullptr);
-    char nome[] = "fonte.ttf";
-    Recurso* r = plataforma_pegarRecurso(nome);
-    EXPECT_EQ(r->getSize(), 0);
-    delete r;
+    EXPECT_EQ(plataforma_pegarMotivo(), nullptr);
 }
 
 TEST_F(Plataforma, ClipboardCarriesText) {
@@ -167,15 +203,20 @@ int executar(const std::string& comando, std::string* saida) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST_F(Plataforma, ProgramWithoutArchivePrintsTheErrorAndExitsWithZero) {
+TEST_F(Plataforma, ProgramWithoutAReadableArchivePrintsWhyAndFails) {
     std::string erros;
-    EXPECT_EQ(executar("\"" MOSSROVER2_BINARIO "\" 2>&1 >/dev/null", &erros), 0);
-    EXPECT_EQ(erros, "Erro ao abrir arquivo de recursos\n");
-    // With an archive the game starts and runs until its window is closed: stop it after a while.
+    EXPECT_EQ(executar("\"" MOSSROVER2_BINARIO "\" 2>&1 >/dev/null", &erros), 1);
+    EXPECT_EQ(erros.rfind("Erro ao abrir arquivo de recursos\nrecursos.dad nao pode ser lido em ", 0), 0u)
+        << erros;
+    // With an archive the game starts and runs until its window is closed: stop it after a while. Its
+    // pictures are missing, and each is named once.
     escreverRecursos({{"x", "y"}}, plataforma_pegarChave());
     erros.clear();
     EXPECT_EQ(executar("timeout 3 \"" MOSSROVER2_BINARIO "\" 2>&1 >/dev/null", &erros), 124);
     EXPECT_EQ(erros.find("Erro"), std::string::npos) << erros; // the X server may add its own notes
+    EXPECT_NE(erros.find("VIDEO - Imagem ausente do arquivo de recursos: fundo.png\n"), std::string::npos)
+        << erros;
+    EXPECT_EQ(erros.find("fundo.png"), erros.rfind("fundo.png")) << "reported more than once";
 }
 
 TEST_F(Plataforma, ArchiveToolPacksReproduciblyListsExtractsAndVerifies) {

@@ -1,8 +1,10 @@
+#include "plataforma/plataforma.h"
 #include "principal/principal.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <sys/wait.h>
@@ -44,24 +46,53 @@ TEST(Opcoes, OnlyExactArgumentsChangeTheDefaults) {
     }
 }
 
-// Runs the game binary in an empty directory and returns its exit status; stderr goes to *erros.
-int executar(const std::string& argumentos, std::string* erros) {
-    std::string comando =
-        "cd \"$(mktemp -d)\" && \"" MOSSROVER2_BINARIO "\" " + argumentos + " 2>&1 >/dev/null";
-    FILE* saida = popen(comando.c_str(), "r");
+// Runs a shell command; its standard error stream is appended to *erros. The exit status, where a
+// death by signal shows as 128 + the signal (the shell's way of saying it).
+int executar(const std::string& comando, std::string* erros) {
+    FILE* saida = popen((comando + " 2>&1 >/dev/null").c_str(), "r");
     if (!saida) return -1;
     char linha[512];
     while (fgets(linha, sizeof linha, saida))
         *erros += linha;
     int status = pclose(saida);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(Programa, RunsItsStartAndShutDownAndExitsWithZero) {
-    for (const char* argumentos : {"", "-log -telacheia -vsyncOff", "-desconhecida"}) {
-        std::string erros;
-        EXPECT_EQ(executar(argumentos, &erros), 0) << argumentos;
+// Without a display the game and every tool that opens a window stop before the window exists: one
+// line that says so and what to do, a failure status, and no signal (no core file).
+TEST(Programa, WithoutADisplayEveryWindowProgramSaysSoAndFails) {
+    const char* programas[] = {MOSSROVER2_BINARIO, SIMULADOR_BINARIO " 0.01", MAPA_BINARIO " /tmp/nada.png"};
+    const char* telas[] = {"env -u DISPLAY", "env DISPLAY=:7919"}; // none, and one nobody serves
+    for (const char* programa : programas) {
+        for (const char* tela : telas) {
+            std::string erros;
+            std::string comando = std::string("cd \"$(mktemp -d)\" && ") + tela + " " + programa;
+            EXPECT_EQ(executar(comando, &erros), 1) << comando << "\n" << erros;
+            EXPECT_EQ(erros.rfind("Erro ao abrir a tela: ", 0), 0u) << comando << "\n" << erros;
+            EXPECT_NE(erros.find("xvfb-run -a"), std::string::npos) << erros;
+            EXPECT_EQ(std::count(erros.begin(), erros.end(), '\n'), 1) << comando << "\n" << erros;
+        }
     }
+}
+
+// With vertical sync asked for, the game never presents faster than the display refreshes, also on a
+// display that ignores the request (this one, under Xvfb). Asked to run unpaced, it does not complain
+// that the display cannot sync.
+TEST(Programa, FramesNeverOutpaceTheDisplayWhenSyncIsAskedFor) {
+    const double segundos = 3;
+    std::string erros;
+    executar("timeout " + std::to_string(segundos) + " \"" MOSSROVER2_BINARIO "\" -log", &erros);
+    long quadros = 0;
+    for (size_t p = erros.find("VIDEO - Terminando impress"); p != std::string::npos;
+         p = erros.find("VIDEO - Terminando impress", p + 1))
+        quadros++;
+    int taxa = plataforma_pegarTaxaTela();
+    EXPECT_GT(quadros, 0) << erros.substr(0, 2000);
+    EXPECT_LE(quadros, static_cast<long>(segundos * taxa * 1.1)) << "display at " << taxa << " Hz";
+
+    erros.clear();
+    executar("timeout 2 \"" MOSSROVER2_BINARIO "\" -vsyncOff", &erros);
+    EXPECT_EQ(erros.find("vertical sync"), std::string::npos) << erros;
 }
 
 // The game from the build folder, where its resource archive is: once its window is up, the whole

@@ -16,6 +16,8 @@ bool jogo = false;
 } // namespace
 
 bool simulacao_iniciar(char desenhar) {
+    jogo = false;
+    if (!principal_verificarTela()) return false;
     janela = std::make_unique<sf::RenderWindow>();
     _principal_opcoes opcoes = {'N', 'N', 'N'};
     jogo = principal_iniciar(&opcoes, janela.get());
@@ -43,6 +45,7 @@ unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_
 }
 
 void simulacao_finalizar() {
+    if (!janela) return; // nothing started
     principal_finalizar(jogo);
     janela.reset();
 }

@@ -1,5 +1,6 @@
 #include "video_teste.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -40,25 +41,44 @@ TEST_F(Texturas, FontsAreSharedAndClosedTheSameWay) {
     EXPECT_STREQ(video_fecharFonte(f), "Fonte invalida");
 }
 
-TEST_F(Texturas, MissingNamesReturnZeroAndLogTheirMessage) {
-    VIDEO.logar = 'S';
+// A missing or undecodable picture or font leaves a hole in the scene: the player is told which one,
+// once per name, logging or not; the module's own log line follows the log flag as ever.
+TEST_F(Texturas, MissingOrDamagedResourcesAreReportedOnceByName) {
     struct {
         const char* nome;
         bool imagem;
-        const char* linha;
+        const char* inicio; // of the one line reported
+        bool temHandle;
     } casos[] = {
-        {"nada.png", true, "VIDEO - Caminho para imagem inv\xE1lido.\n"},
-        {"nada.ttf", false, "VIDEO - Caminho para fonte inv\xE1lido.\n"},
+        {"nada.png", true, "VIDEO - Imagem ausente do arquivo de recursos: nada.png\n", false},
+        {"nada.ttf", false, "VIDEO - Fonte ausente do arquivo de recursos: nada.ttf\n", false},
+        {"quebrada.png", true, "VIDEO - Imagem danificada no arquivo de recursos: quebrada.png - Failed",
+         true},
+    };
+    auto abrir = [](const char* nome, bool imagem) {
+        return imagem ? video_abrirImagem(nome, 1, 1) : video_abrirFonte(nome);
     };
     for (auto& c : casos) {
         ::testing::internal::CaptureStderr();
-        unsigned h = c.imagem ? video_abrirImagem(const_cast<char*>(c.nome), 1, 1)
-                              : video_abrirFonte(const_cast<char*>(c.nome));
-        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.linha) << c.nome;
-        EXPECT_EQ(h, 0u) << c.nome;
+        unsigned h = abrir(c.nome, c.imagem);
+        std::string linha = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(linha.rfind(c.inicio, 0), 0u) << linha;
+        EXPECT_EQ(std::count(linha.begin(), linha.end(), '\n'), 1) << linha;
+        EXPECT_EQ(h != 0, c.temHandle) << c.nome;
+        if (!c.temHandle) {
+            ::testing::internal::CaptureStderr();
+            abrir(c.nome, c.imagem);
+            EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << c.nome << " reported twice";
+        }
     }
-    EXPECT_EQ(engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.texturas), 0u);
     EXPECT_EQ(engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.fontes), 0u);
+
+    VIDEO.logar = 'S';
+    ::testing::internal::CaptureStderr();
+    abrir("outra.png", true);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "VIDEO - Caminho para imagem inv\xE1lido.\n"
+              "VIDEO - Imagem ausente do arquivo de recursos: outra.png\n");
 }
 
 } // namespace
