@@ -110,18 +110,20 @@ const char* MAPA_porQueNaoGrava(const std::string& caminho) {
 
 } // namespace
 
-static const char* const MAPA_USO = "uso: mapa [saida.png|.bmp|.tga|.jpg]   (padrao: mapa_nivel.png)\n";
+static const char* const MAPA_USO =
+    "uso: mapa [saida.png|.bmp|.tga|.jpg]   (padrao: mapa_nivel.png ao lado de recursos.dad)\n";
 
 int main(int argc, char** argv) {
     if (argc > 2 || (argc == 2 && !MAPA_formatoConhecido(argv[1]))) return ferramentas_usar(MAPA_USO);
-    // The output is named from where the user stands; the level is read from the build folder.
+    // A path given is named from where the user stands; the default goes beside the level's archive.
     std::error_code semPasta;
-    std::string saida = std::filesystem::absolute(argc > 1 ? argv[1] : "mapa_nivel.png", semPasta).string();
+    std::string saida = argc > 1 ? std::filesystem::absolute(argv[1], semPasta).string() : "";
+    ferramentas_irParaPastaDoJogo();
+    if (saida.empty()) saida = std::filesystem::absolute("mapa_nivel.png", semPasta).string();
     if (const char* motivo = MAPA_porQueNaoGrava(saida)) {
         fprintf(stderr, "mapa: nao e possivel gravar %s: %s\n", saida.c_str(), motivo);
         return 1;
     }
-    ferramentas_irParaPastaDoJogo();
     if (!principal_verificarTela()) return 1;
     sf::RenderWindow janela;
     _principal_opcoes opcoes = {'N', 'N', 'N'};
