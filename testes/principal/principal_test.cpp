@@ -88,7 +88,8 @@ TEST(Programa, FramesNeverOutpaceTheDisplayWhenSyncIsAskedFor) {
         quadros++;
     int taxa = plataforma_pegarTaxaTela();
     EXPECT_GT(quadros, 0) << erros.substr(0, 2000);
-    EXPECT_LE(quadros, static_cast<long>(segundos * taxa * 1.1)) << "display at " << taxa << " Hz";
+    // The first 35 frames are timed unpaced, to find out whether the display waits for sync.
+    EXPECT_LE(quadros, static_cast<long>((segundos * taxa + 35) * 1.1)) << "display at " << taxa << " Hz";
 
     erros.clear();
     executar("timeout 2 \"" MOSSROVER2_BINARIO "\" -vsyncOff", &erros);
