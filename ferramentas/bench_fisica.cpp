@@ -58,7 +58,8 @@ void montar() {
         unsigned corpo = 4 + i;
         fisica_criarCorpo(corpo, 100 + 200 * i, 4940);
         fisica_anexarFigura(corpo, figura, -50, -50);
-        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_DINAMICO, corpo, 'S');
+        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_DINAMICO, corpo,
+                                      'S');
     }
     for (int i = 0; i < 120; i++)
         fisica_atualizar(17);
@@ -81,7 +82,7 @@ void BM_atualizar200Caixas(benchmark::State& estado) {
     estado.counters["alocacoes"] = alocacoesDesde(inicio);
     // Resting check: a box in the middle of the row, its centre 5 px above the floor's top (tenths).
     estado.counters["y_caixa"] = (double)engine_propriedade_pegarValor(
-        ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_Y, 4 + CAIXAS / 2, nullptr);
+        ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 4 + CAIXAS / 2, nullptr);
 }
 BENCHMARK(BM_atualizar200Caixas);
 
@@ -109,8 +110,9 @@ void BM_atualizarSemReinserir(benchmark::State& estado) {
         FISICA.noPasso = false;
         FISICA_executarAdiadas();
         for (unsigned e = 1; e <= 3 + CAIXAS; e++)
-            for (unsigned p : {FISICA_X, FISICA_Y, FISICA_ROTACAO, FISICA_VELOCIDADE_X, FISICA_VELOCIDADE_Y,
-                               FISICA_VELOCIDADE_ROT})
+            for (unsigned p :
+                 {FISICA_CORPO_X, FISICA_CORPO_Y, FISICA_CORPO_ROTACAO, FISICA_CORPO_VELOCIDADE_X,
+                  FISICA_CORPO_VELOCIDADE_Y, FISICA_CORPO_VELOCIDADE_ROT})
                 engine_propriedade_invalidar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, p, e);
         FISICA_terminarColisoes();
     }

@@ -31,8 +31,12 @@ TEST_F(Entidades, FirstEntityIsTwoWithItsBodyAndStartFunction) {
     unsigned e = entidades_criarEntidade(modelo, 100, 200);
     EXPECT_EQ(e, 2u);
     EXPECT_EQ(fisica_existeCorpo(2), 'S');
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 1, 2, nullptr), 100);
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 2, 2, nullptr), 200);
+    EXPECT_EQ(
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 2, nullptr),
+        100);
+    EXPECT_EQ(
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 2, nullptr),
+        200);
     EXPECT_EQ(chamadas, std::vector<std::string>{"inicio:2"});
     EXPECT_EQ(entidades_criarEntidade(modelo + 1, 0, 0), 0u) << "unknown model";
 }
@@ -81,7 +85,9 @@ TEST_F(Entidades, DestroyedHandleIsReusedWithAFreshBody) {
     EXPECT_STREQ(entidades_entidade_chamarFuncao(b, "pular"), "Entidade invalida");
     EXPECT_EQ(entidades_criarEntidade(modelo, 70, 0), 3u);
     EXPECT_EQ(fisica_existeCorpo(3), 'S');
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 1, 3, nullptr), 70);
+    EXPECT_EQ(
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 3, nullptr),
+        70);
     EXPECT_EQ(entidades_entidade_chamarFuncao(3, "pular"), nullptr);
     (void)a;
     (void)c;

@@ -133,8 +133,12 @@ TEST_F(Tempo, ChronometerReadsElapsedTicksThroughTheEngine) {
     tempo_avancar(10);
     unsigned cronometro = tempo_criarCronometro();
     tempo_avancar(25);
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_TEMPO, 1, 1, cronometro, nullptr), 25);
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_TEMPO, 1, 1, cronometro + 1, nullptr), 0);
+    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_TEMPO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, cronometro, nullptr),
+              25);
+    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_TEMPO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, cronometro + 1, nullptr),
+              0);
     EXPECT_EQ(tempo_destruirCronometro(cronometro), nullptr);
 }
 
