@@ -162,4 +162,28 @@ TEST_F(Aleatorios, ReferencedNumberKeepsOneValuePerFrame) {
     EXPECT_LE(vistos.size(), 11u);
 }
 
+// The literal numbers are what levels, tools and the other modules hold on to: each published constant
+// equals its number, and the number reaches the value it names.
+using PropriedadesPublicadas = Dados;
+
+TEST_F(PropriedadesPublicadas, EachNumberReachesTheValueItNames) {
+    EXPECT_EQ(ENGINE_MODULO_DADOS, 6);
+    dados_mudarVariavel(0, "vidas", 77, 0);
+    unsigned variavel = dados_variavel_pegarPosicao(0, "vidas");
+    unsigned aleatorio = dados_criarNumeroAleatorio(55, 55);
+    struct {
+        unsigned modelo, constanteModelo, propriedade, constante, posicao;
+        long esperado;
+    } casos[] = {
+        {1, DADOS_MODELO_VARIAVEL, 1, DADOS_VARIAVEL_VALOR, variavel, 77},
+        {2, DADOS_MODELO_ALEATORIO, 1, DADOS_ALEATORIO_VALOR, aleatorio, 55},
+    };
+    for (auto& c : casos) {
+        EXPECT_EQ(c.constanteModelo, c.modelo);
+        EXPECT_EQ(c.constante, c.propriedade);
+        EXPECT_EQ(engine_propriedade_pegarValor(6, c.modelo, c.propriedade, c.posicao, nullptr), c.esperado)
+            << c.modelo;
+    }
+}
+
 } // namespace

@@ -142,4 +142,14 @@ TEST_F(Tempo, ChronometerReadsElapsedTicksThroughTheEngine) {
     EXPECT_EQ(tempo_destruirCronometro(cronometro), nullptr);
 }
 
+// The literal numbers are what levels, tools and the other modules hold on to.
+TEST_F(Tempo, ChronometerKeepsItsPublishedNumbers) {
+    EXPECT_EQ(ENGINE_MODULO_TEMPO, 8);
+    EXPECT_EQ(TEMPO_MODELO_CRONOMETRO, 1);
+    EXPECT_EQ(TEMPO_CRONOMETRO_TEMPO, 1);
+    unsigned cronometro = tempo_criarCronometro();
+    tempo_avancar(40);
+    EXPECT_EQ(engine_propriedade_pegarValor(8, 1, 1, cronometro, nullptr), 40);
+}
+
 } // namespace
