@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 enum { FISICA_RETANGULO = 0, FISICA_CIRCULO = 1, FISICA_LINHA = 2, FISICA_POLIGONO = 3 };
@@ -85,6 +86,15 @@ struct _fisica_estado {
 };
 
 extern _fisica_estado FISICA;
+
+// A Bullet object made from Bullet's aligned allocator, or null when it has no memory: that allocator
+// answers null rather than throwing, so the object is built only on memory actually obtained. Release
+// with delete as usual.
+template <typename T, typename... A>
+T* FISICA_novo(A&&... argumentos) {
+    void* memoria = T::operator new(sizeof(T));
+    return memoria ? new (memoria) T(std::forward<A>(argumentos)...) : nullptr;
+}
 
 void FISICA_logar(const char* texto, long valor);
 // Runs f now, or after the current internal step when called from inside the contact pass.
