@@ -18,20 +18,17 @@
 
 namespace {
 
-// Properties written through the engine.
-enum { FISICA_PROP_X = 1, FISICA_PROP_Y = 2, FISICA_PROP_ESCALA_X = 4, FISICA_PROP_ESCALA_Y = 5 };
-enum { VIDEO_PROP_ENTIDADE = 26, VIDEO_PROP_CAMADA = 27, VIDEO_PROP_X = 28, VIDEO_PROP_Y = 29 };
-
 void CONTEUDO_mudarImpressao(unsigned impressao, unsigned propriedade, long valor) {
-    engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, 1, propriedade, impressao, valor);
+    engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, impressao, valor);
 }
 
 void CONTEUDO_mudarCorpo(unsigned entidade, unsigned propriedade, long valor) {
-    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, 1, propriedade, entidade, valor);
+    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, entidade, valor);
 }
 
 long CONTEUDO_pegarCorpo(unsigned entidade, unsigned propriedade) {
-    return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, propriedade, entidade, nullptr);
+    return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, entidade,
+                                         nullptr);
 }
 
 // The texture handle of a tile image opened by the level, by name without ".png"; 0 if unknown.
@@ -108,16 +105,16 @@ void CONTEUDO_level_0_animar_tiles(unsigned nivel) {
         unsigned imagem = static_cast<unsigned>(dados_pegarVariavel(0, "tiles", 1, k));
         if (!imagem) continue;
         unsigned tile = video_criarAnimacao(imagem);
-        CONTEUDO_mudarImpressao(tile, VIDEO_PROP_CAMADA, camada);
-        CONTEUDO_mudarImpressao(tile, VIDEO_PROP_X, 10 * x + static_cast<long>(k - 1) * 7000);
-        CONTEUDO_mudarImpressao(tile, VIDEO_PROP_Y, 10 * y);
-        CONTEUDO_mudarImpressao(tile, VIDEO_PROP_ENTIDADE, nivel);
+        CONTEUDO_mudarImpressao(tile, VIDEO_IMPRESSAO_CAMADA, camada);
+        CONTEUDO_mudarImpressao(tile, VIDEO_IMPRESSAO_X, 10 * x + static_cast<long>(k - 1) * 7000);
+        CONTEUDO_mudarImpressao(tile, VIDEO_IMPRESSAO_Y, 10 * y);
+        CONTEUDO_mudarImpressao(tile, VIDEO_IMPRESSAO_ENTIDADE, nivel);
     }
 }
 
 void CONTEUDO_level_0_inicio(unsigned nivel) {
     unsigned fundo = video_criarAnimacao(video_abrirImagem("fundo.png", 1, 1));
-    CONTEUDO_mudarImpressao(fundo, VIDEO_PROP_CAMADA, 1000);
+    CONTEUDO_mudarImpressao(fundo, VIDEO_IMPRESSAO_CAMADA, 1000);
 
     unsigned imagens[CONTEUDO_MAXIMO_IMAGENS_TILES] = {};
     for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_IMAGENS_TILES; i++)
@@ -132,7 +129,7 @@ void CONTEUDO_level_0_inicio(unsigned nivel) {
         entidades_entidade_chamarFuncao(nivel, "animar_tiles");
     }
 
-    long x = CONTEUDO_pegarCorpo(nivel, FISICA_PROP_X), y = CONTEUDO_pegarCorpo(nivel, FISICA_PROP_Y);
+    long x = CONTEUDO_pegarCorpo(nivel, FISICA_CORPO_X), y = CONTEUDO_pegarCorpo(nivel, FISICA_CORPO_Y);
     unsigned sensorA = entidades_criarEntidade(CONTEUDO_MODELO_SENSOR, x, y);
     dados_mudarVariavel(sensorA, "plataforma", 'S', 1, 1u);
     unsigned sensorD = entidades_criarEntidade(CONTEUDO_MODELO_SENSOR, x, y);
@@ -144,8 +141,8 @@ void CONTEUDO_level_0_inicio(unsigned nivel) {
     }
 
     for (unsigned corpo : {nivel, sensorA, sensorD}) {
-        CONTEUDO_mudarCorpo(corpo, FISICA_PROP_ESCALA_X, 100);
-        CONTEUDO_mudarCorpo(corpo, FISICA_PROP_ESCALA_Y, 100);
+        CONTEUDO_mudarCorpo(corpo, FISICA_CORPO_ESCALA_X, 100);
+        CONTEUDO_mudarCorpo(corpo, FISICA_CORPO_ESCALA_Y, 100);
     }
     // Still to join, in this order: the player at (7000, 16000) relative to the level, the text event
     // at (7000, 17000), and the two ends at (15400, 4900) and (3500, 18000).

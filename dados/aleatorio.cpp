@@ -72,7 +72,7 @@ long dados_numeroAleatorio_pegarValor(unsigned numero) {
         DADOS_logar("N\xFAmero aleat\xF3rio inv\xE1lido ao pegar valor", -1);
         return 0;
     }
-    return engine_propriedade_pegarValor(M, DADOS_MODELO_ALEATORIO, 1, numero, nullptr);
+    return engine_propriedade_pegarValor(M, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR, numero, nullptr);
 }
 
 const char* dados_destruirNumeroAleatorio(unsigned numero) {

@@ -29,10 +29,10 @@ const char* dados_iniciar(char log) {
     DADOS.donos = engine_criarVetorPonteiro(ENGINE_MODULO_DADOS);
     DADOS.aleatorios = engine_criarVetorPersistente(ENGINE_MODULO_DADOS);
     engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL);
-    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, 1, DADOS_variavel_pegarValor,
-                                DADOS_variavel_mudarValor, 'N');
+    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                DADOS_variavel_pegarValor, DADOS_variavel_mudarValor, 'N');
     engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO);
-    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, 1,
+    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR,
                                 DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor, 'N');
     DADOS_logar("M\xF3"
                 "dulo de dados iniciado com sucesso",
@@ -47,7 +47,8 @@ int dados_atualizar(int passo) {
     unsigned quantidade = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_DADOS, DADOS.aleatorios);
     for (unsigned h = 1; h <= quantidade; h++)
         if (engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_DADOS, DADOS.aleatorios, h))
-            engine_propriedade_invalidar(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, 1, h);
+            engine_propriedade_invalidar(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR,
+                                         h);
     engine_config_configurar(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, DADOS.tempo, passo);
     return 0;
 }
@@ -66,8 +67,8 @@ unsigned dados_configurarVariavel() {
 }
 
 const char* dados_config_mudarValor(unsigned config, long valor) {
-    return engine_config_mudarPropriedadeContinua(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, config, 1,
-                                                  valor);
+    return engine_config_mudarPropriedadeContinua(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, config,
+                                                  DADOS_VARIAVEL_VALOR, valor);
 }
 
 const char* dados_config_passarTempo(unsigned config, long tempo) {

@@ -2,9 +2,16 @@
 // sub-values at any depth, random numbers usable in expressions, the text helpers shared by the whole
 // program, and the program's one pseudo-random generator.
 //
-// A variable's top-level value is engine property (6, 1, 1) at the variable's position, so it can be
-// referenced, bound and configured; random numbers are the volatile property (6, 2, 1).
+// A variable's top-level value is an engine property at the variable's position, so it can be
+// referenced, bound and configured; a random number is a volatile property at its handle.
 #pragma once
+
+enum { DADOS_MODELO_VARIAVEL = 1, DADOS_MODELO_ALEATORIO = 2 };
+
+// Variable property (model DADOS_MODELO_VARIAVEL).
+enum { DADOS_VARIAVEL_VALOR = 1 };
+// Random number property (model DADOS_MODELO_ALEATORIO): a fresh draw between its limits.
+enum { DADOS_ALEATORIO_VALOR = 1 };
 
 // --- Text helpers. Every text returned is a new heap string (malloc) owned by the caller. ---
 

@@ -1,8 +1,6 @@
 // Data module internals: the module's state and its log line.
 #pragma once
 
-enum { DADOS_MODELO_VARIAVEL = 1, DADOS_MODELO_ALEATORIO = 2 };
-
 struct _dados_estado {
     char log;            // 'S' to trace to the standard error stream
     unsigned valores;    // persistent vector of top-level variable nodes; position = engine position

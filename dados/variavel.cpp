@@ -128,7 +128,9 @@ static void DADOS_liberarFilhos(_dados_variavel* no) {
 const char* dados_mudarVariavel(unsigned dono, const char* nome, long valor, unsigned n, ...) {
     _dados_variavel* no = DADOS_buscar(dono, nome);
     if (!no && !(no = DADOS_criarVariavel(dono, nome))) return "Variavel invalida";
-    if (n == 0) return engine_propriedade_mudarValor(M, DADOS_MODELO_VARIAVEL, 1, no->posicao, valor);
+    if (n == 0)
+        return engine_propriedade_mudarValor(M, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR, no->posicao,
+                                             valor);
 
     va_list numeros;
     va_start(numeros, n);
@@ -146,9 +148,9 @@ const char* dados_mudarVariavel(unsigned dono, const char* nome, long valor, uns
 long dados_pegarVariavel(unsigned dono, const char* nome, unsigned n, ...) {
     if (n == 0) {
         _dados_variavel* variavel = DADOS_buscar(dono, nome);
-        return variavel
-                   ? engine_propriedade_pegarValor(M, DADOS_MODELO_VARIAVEL, 1, variavel->posicao, nullptr)
-                   : 0;
+        return variavel ? engine_propriedade_pegarValor(M, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                                        variavel->posicao, nullptr)
+                        : 0;
     }
     va_list numeros;
     va_start(numeros, n);
@@ -180,7 +182,7 @@ unsigned dados_destruirVariavel(unsigned dono, const char* nome, unsigned n, ...
         DADOS_liberarFilhos(variavel);
         unsigned posicao = variavel->posicao;
         engine_vetorPonteiro_indice_removerPonteiro(M, DADOS_indiceDoDono(dono), nome, 'S');
-        engine_propriedade_removerPosicao(M, DADOS_MODELO_VARIAVEL, 1, posicao);
+        engine_propriedade_removerPosicao(M, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR, posicao);
         engine_vetorPersistente_removerPosicao(M, DADOS.valores, posicao);
         return 0;
     }

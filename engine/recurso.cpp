@@ -2,15 +2,13 @@
 // operation combines one or two resources or holds a constant. Values are cached along the graph and
 // invalidated by a cascade from the changed position outward; a reference to a random number is
 // volatile and is never cached, nor is anything computed from it.
+#include "dados/dados.h"
 #include "engine/engine_interno.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-
-// Random numbers (data module, model 2) must be drawn again on every read.
-static const unsigned ENGINE_MODELO_ALEATORIO = 2;
 
 _engine_recurso* ENGINE_pegarRecurso(unsigned recurso) {
     return static_cast<_engine_recurso*>(ENGINE_pegarPersistente(&ENGINE.recursos, recurso));
@@ -170,7 +168,8 @@ static long ENGINE_avaliarReferencia(_engine_recurso* recurso, char* valido) {
     _engine_propriedade* registro =
         ENGINE_pegarPropriedade(recurso->modulo, recurso->modelo, recurso->propriedade, nullptr);
     if (!registro) return 0;
-    bool volatil = recurso->modulo == ENGINE_MODULO_DADOS && recurso->modelo == ENGINE_MODELO_ALEATORIO;
+    // Random numbers must be drawn again on every read.
+    bool volatil = recurso->modulo == ENGINE_MODULO_DADOS && recurso->modelo == DADOS_MODELO_ALEATORIO;
     if (volatil) *valido = 'N';
     _engine_posicao* gerenciada = ENGINE_pegarPosicao(registro, recurso->posicao);
     if (!gerenciada) {

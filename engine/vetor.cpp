@@ -167,12 +167,24 @@ void ENGINE_liberarVetorPersistente(_engine_vetorPersistente* vetor, char libera
 // Name index
 // ---------------------------------------------------------------------------------------------------
 
-// Binary search for a lower-cased name: true when found; *posicao is its slot or where it would go (0-based).
+// strcmp's order between a stored (lower-case) name and `nome` read as if lower-cased: ASCII capitals
+// fold on the fly, so a lookup needs no lower-cased copy of the name it is given.
+static int ENGINE_compararNome(const char* guardado, const char* nome) {
+    const unsigned char* a = reinterpret_cast<const unsigned char*>(guardado);
+    const unsigned char* b = reinterpret_cast<const unsigned char*>(nome);
+    for (;; a++, b++) {
+        int c = *b >= 'A' && *b <= 'Z' ? *b + ('a' - 'A') : *b;
+        if (*a != c || c == 0) return *a - c;
+    }
+}
+
+// Binary search for a name in any letter case: true when found; *posicao is its slot or where it would
+// go (0-based).
 static bool ENGINE_buscarIndice(const _engine_vetorPonteiro* vetor, const char* nome, unsigned* posicao) {
     unsigned baixo = 0, alto = vetor->quantidade;
     while (baixo < alto) {
         unsigned meio = baixo + (alto - baixo) / 2;
-        int ordem = strcmp(static_cast<_engine_indice*>(vetor->itens[meio])->nome, nome);
+        int ordem = ENGINE_compararNome(static_cast<_engine_indice*>(vetor->itens[meio])->nome, nome);
         if (ordem == 0) {
             *posicao = meio;
             return true;
@@ -187,17 +199,17 @@ static bool ENGINE_buscarIndice(const _engine_vetorPonteiro* vetor, const char* 
 }
 
 unsigned ENGINE_inserirIndice(_engine_vetorPonteiro* vetor, const char* nome, void* valor) {
-    char* minusculo = dados_texto_paraMinusculo(nome);
-    if (!minusculo) return 0;
+    if (!nome) return 0;
     unsigned posicao;
-    if (ENGINE_buscarIndice(vetor, minusculo, &posicao)) {
+    if (ENGINE_buscarIndice(vetor, nome, &posicao)) {
         static_cast<_engine_indice*>(vetor->itens[posicao])->valor = valor;
-        free(minusculo);
         return 0;
     }
+    char* minusculo = dados_texto_paraMinusculo(nome);
     _engine_indice* entrada = static_cast<_engine_indice*>(malloc(sizeof(_engine_indice)));
-    if (!entrada) {
+    if (!minusculo || !entrada) {
         free(minusculo);
+        free(entrada);
         return 0;
     }
     entrada->valor = valor;
@@ -209,26 +221,20 @@ unsigned ENGINE_inserirIndice(_engine_vetorPonteiro* vetor, const char* nome, vo
     return 0;
 }
 
+// Runs for every contact point of every touching pair in every physics step: it must not allocate.
 void* ENGINE_pegarValorEmIndice(const _engine_vetorPonteiro* vetor, const char* nome) {
-    if (vetor->quantidade == 0) return nullptr;
-    char* minusculo = dados_texto_paraMinusculo(nome);
-    if (!minusculo) return nullptr;
+    if (vetor->quantidade == 0 || !nome) return nullptr;
     unsigned posicao;
-    bool achou = ENGINE_buscarIndice(vetor, minusculo, &posicao);
-    free(minusculo);
-    return achou ? static_cast<_engine_indice*>(vetor->itens[posicao])->valor : nullptr;
+    if (!ENGINE_buscarIndice(vetor, nome, &posicao)) return nullptr;
+    return static_cast<_engine_indice*>(vetor->itens[posicao])->valor;
 }
 
 // The entry record is the index's own and nobody else can reach it once removed, so it is always
 // freed; `liberar` is kept for callers and has no further effect. The value is never freed here.
 const char* ENGINE_apagarIndice(_engine_vetorPonteiro* vetor, const char* nome, char liberar) {
     if (vetor->quantidade == 0) return "Indice vazio";
-    char* minusculo = dados_texto_paraMinusculo(nome);
-    if (!minusculo) return "Nome nao encontrado";
     unsigned posicao;
-    bool achou = ENGINE_buscarIndice(vetor, minusculo, &posicao);
-    free(minusculo);
-    if (!achou) return "Nome nao encontrado";
+    if (!nome || !ENGINE_buscarIndice(vetor, nome, &posicao)) return "Nome nao encontrado";
     _engine_indice* entrada = static_cast<_engine_indice*>(vetor->itens[posicao]);
     free(entrada->nome);
     free(entrada);

@@ -13,6 +13,8 @@
 
 namespace {
 
+const char* const ENTIDADES_MEMORIA_INSUFICIENTE = "Memoria insuficiente";
+
 struct _entidades_modelo {
     _entidades_funcao inicio; // may be null
     unsigned funcoes;         // pointer vector used as a name index: lower-cased name -> function
@@ -53,10 +55,17 @@ const char* entidades_iniciar(char log) {
                     -1);
     if (const char* erro = engine_registrarModulo(ENGINE_MODULO_ENTIDADES)) {
         char prefixo[] = "N\xE3o foi possivel registrar o modulo de entidades: ";
-        return dados_texto_concatenar(prefixo, erro);
+        char* composto = dados_texto_concatenar(prefixo, erro);
+        return composto ? composto : erro; // with no room to compose it, the engine's text still says why
     }
     ENTIDADES.modelos = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
     ENTIDADES.entidades = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
+    if (!ENTIDADES.modelos || !ENTIDADES.entidades) {
+        engine_destruirVetorPersistente(ENGINE_MODULO_ENTIDADES, ENTIDADES.modelos);
+        engine_destruirVetorPersistente(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades);
+        ENTIDADES.modelos = ENTIDADES.entidades = 0;
+        return ENTIDADES_MEMORIA_INSUFICIENTE;
+    }
     _entidades_registro registrar = ENTIDADES.registrar ? ENTIDADES.registrar : conteudo_registrar_entidades;
     if (const char* erro = registrar()) ENTIDADES_logar(erro, -1);
     ENTIDADES_logar("M\xF3"
@@ -67,8 +76,13 @@ const char* entidades_iniciar(char log) {
 
 unsigned entidades_criarModelo(_entidades_funcao inicio) {
     _entidades_modelo* m = (_entidades_modelo*)malloc(sizeof(_entidades_modelo));
+    if (!m) return 0;
     m->inicio = inicio;
     m->funcoes = engine_criarVetorPonteiro(ENGINE_MODULO_ENTIDADES);
+    if (!m->funcoes) {
+        free(m);
+        return 0;
+    }
     unsigned modelo =
         engine_vetorPersistente_adicionarPonteiro(ENGINE_MODULO_ENTIDADES, ENTIDADES.modelos, m);
     if (!modelo) {
@@ -81,7 +95,11 @@ unsigned entidades_criarModelo(_entidades_funcao inicio) {
 const char* entidades_modelo_criarFuncao(unsigned modelo, const char* nome, _entidades_funcao funcao) {
     _entidades_modelo* m = ENTIDADES_modelo(modelo);
     if (!m) return "Modelo invalido";
+    if (!nome) return "Funcao invalida";
     engine_vetorPonteiro_indice_adicionarPonteiro(ENGINE_MODULO_ENTIDADES, m->funcoes, nome, (void*)funcao);
+    // The index reports nothing; a name it had no room for is simply not there.
+    if (engine_vetorPonteiro_indice_pegarPonteiro(ENGINE_MODULO_ENTIDADES, m->funcoes, nome) != (void*)funcao)
+        return ENTIDADES_MEMORIA_INSUFICIENTE;
     return nullptr;
 }
 
@@ -89,6 +107,7 @@ unsigned entidades_criarEntidade(unsigned modelo, long x, long y) {
     _entidades_modelo* m = ENTIDADES_modelo(modelo);
     if (!m) return 0;
     _entidades_entidade* e = (_entidades_entidade*)malloc(sizeof(_entidades_entidade));
+    if (!e) return 0;
     e->modelo = modelo;
     unsigned posicao =
         engine_vetorPersistente_adicionarPonteiro(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades, e);
@@ -97,7 +116,12 @@ unsigned entidades_criarEntidade(unsigned modelo, long x, long y) {
         return 0;
     }
     unsigned entidade = posicao + 1;
-    fisica_criarCorpo(entidade, x, y);
+    // Everything else of an entity hangs on its body: without one the entity is not made, and its handle
+    // goes back for the next. A body already standing at that number is taken as the entity's own.
+    if (!fisica_criarCorpo(entidade, x, y) && fisica_existeCorpo(entidade) != 'S') {
+        engine_vetorPersistente_removerPosicao(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades, posicao);
+        return 0;
+    }
     if (m->inicio) m->inicio(entidade);
     return entidade;
 }

@@ -6,14 +6,18 @@
 
 typedef void (*_entidades_funcao)(unsigned entidade);
 
-// Registers module 7 and runs the game content's registration. Null, or the engine's refusal.
+// Registers module 7 and runs the game content's registration. Null, the engine's refusal, or
+// "Memoria insuficiente".
 const char* entidades_iniciar(char log);
-// A new model; inicio (may be null) is called for every entity created from it. Returns its handle.
+// A new model; inicio (may be null) is called for every entity created from it. Returns its handle, or 0
+// when memory runs out.
 unsigned entidades_criarModelo(_entidades_funcao inicio);
-// Adds or replaces a function; names match in any letter case.
+// Adds or replaces a function; names match in any letter case. Null, "Modelo invalido", "Funcao invalida"
+// (no name) or "Memoria insuficiente"; a failed call changes nothing.
 const char* entidades_modelo_criarFuncao(unsigned modelo, const char* nome, _entidades_funcao funcao);
 // Creates the entity with its body at (x, y), tenths of a pixel, then runs the model's start function.
-// Handles start at 2 (body 1 is the mouse pointer's); 0 when the model does not exist.
+// Handles start at 2 (body 1 is the mouse pointer's); 0, with nothing made or called, when the model
+// does not exist or the entity or its body cannot be made.
 unsigned entidades_criarEntidade(unsigned modelo, long x, long y);
 // Null, "Entidade invalida", "Modelo invalido" or "Funcao invalida"; nothing is called on failure.
 const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome);

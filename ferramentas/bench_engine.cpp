@@ -16,32 +16,35 @@ const char* mudar(unsigned posicao, long valor) {
     return nullptr;
 }
 
-// Module 2 with one lazy property; position 1 is the input, position 2 is bound to a chain of ten
-// resources: a reference to position 1 and nine additions of a constant.
+// A stand-in module under the physics module's number, with one model of one lazy property of its own.
+enum { MODULO = ENGINE_MODULO_FISICA, MODELO = 1, PROPRIEDADE = 1 };
+
+// Position 1 is the input, position 2 is bound to a chain of ten resources: a reference to position 1
+// and nine additions of a constant.
 void montar() {
     engine_iniciar(true);
-    engine_registrarModulo(2);
-    engine_registrarModelo(2, 1);
-    engine_registrarPropriedade(2, 1, 1, pegar, mudar, 'N');
-    unsigned um = engine_criarOperacao(1, 10, 0);
-    unsigned cadeia = engine_criarReferencia(2, 1, 1, 1);
+    engine_registrarModulo(MODULO);
+    engine_registrarModelo(MODULO, MODELO);
+    engine_registrarPropriedade(MODULO, MODELO, PROPRIEDADE, pegar, mudar, 'N');
+    unsigned um = engine_criarOperacao(1, ENGINE_OPERACAO_CONSTANTE, 0);
+    unsigned cadeia = engine_criarReferencia(MODULO, MODELO, PROPRIEDADE, 1);
     for (int i = 0; i < 9; i++)
-        cadeia = engine_criarOperacao(cadeia, 0, um);
-    engine_propriedade_mudarRecurso(2, 1, 1, 2, cadeia);
-    engine_propriedade_pegarValor(2, 1, 1, 2, nullptr);
+        cadeia = engine_criarOperacao(cadeia, ENGINE_OPERACAO_SOMA, um);
+    engine_propriedade_mudarRecurso(MODULO, MODELO, PROPRIEDADE, 2, cadeia);
+    engine_propriedade_pegarValor(MODULO, MODELO, PROPRIEDADE, 2, nullptr);
 }
 
 void BM_leituraNaoGerenciada(benchmark::State& estado) {
     montar();
     for (auto _ : estado)
-        benchmark::DoNotOptimize(engine_propriedade_pegarValor(2, 1, 1, 3, nullptr));
+        benchmark::DoNotOptimize(engine_propriedade_pegarValor(MODULO, MODELO, PROPRIEDADE, 3, nullptr));
 }
 BENCHMARK(BM_leituraNaoGerenciada);
 
 void BM_leituraGerenciadaValida(benchmark::State& estado) {
     montar();
     for (auto _ : estado)
-        benchmark::DoNotOptimize(engine_propriedade_pegarValor(2, 1, 1, 2, nullptr));
+        benchmark::DoNotOptimize(engine_propriedade_pegarValor(MODULO, MODELO, PROPRIEDADE, 2, nullptr));
 }
 BENCHMARK(BM_leituraGerenciadaValida);
 
@@ -50,8 +53,8 @@ void BM_escritaELeituraDaCadeia(benchmark::State& estado) {
     montar();
     long valor = 0;
     for (auto _ : estado) {
-        engine_propriedade_mudarValor(2, 1, 1, 1, ++valor);
-        benchmark::DoNotOptimize(engine_propriedade_pegarValor(2, 1, 1, 2, nullptr));
+        engine_propriedade_mudarValor(MODULO, MODELO, PROPRIEDADE, 1, ++valor);
+        benchmark::DoNotOptimize(engine_propriedade_pegarValor(MODULO, MODELO, PROPRIEDADE, 2, nullptr));
     }
 }
 BENCHMARK(BM_escritaELeituraDaCadeia);
@@ -61,7 +64,7 @@ void BM_escritaInvalidaCadeia(benchmark::State& estado) {
     montar();
     long valor = 0;
     for (auto _ : estado)
-        engine_propriedade_mudarValor(2, 1, 1, 1, ++valor);
+        engine_propriedade_mudarValor(MODULO, MODELO, PROPRIEDADE, 1, ++valor);
 }
 BENCHMARK(BM_escritaInvalidaCadeia);
 
@@ -69,18 +72,18 @@ BENCHMARK(BM_escritaInvalidaCadeia);
 // target over 900 ms, then 100 ms, then back to the start); items processed = applications.
 void BM_configurar1000Aplicacoes(benchmark::State& estado) {
     montar();
-    unsigned config = engine_criarConfig(2, 1);
-    engine_config_mudarPropriedadeContinua(2, 1, config, 1, 0);
-    engine_config_passarTempo(2, 1, config, 900);
-    engine_config_mudarPropriedadeContinua(2, 1, config, 1, 9);
-    engine_config_passarTempo(2, 1, config, 100);
-    engine_config_criarPonto(2, 1, config, 0, -1);
+    unsigned config = engine_criarConfig(MODULO, MODELO);
+    engine_config_mudarPropriedadeContinua(MODULO, MODELO, config, PROPRIEDADE, 0);
+    engine_config_passarTempo(MODULO, MODELO, config, 900);
+    engine_config_mudarPropriedadeContinua(MODULO, MODELO, config, PROPRIEDADE, 9);
+    engine_config_passarTempo(MODULO, MODELO, config, 100);
+    engine_config_criarPonto(MODULO, MODELO, config, 0, -1);
     for (unsigned i = 0; i < 1000; i++)
-        engine_config_aplicar(2, 1, config, 3, 0);
+        engine_config_aplicar(MODULO, MODELO, config, 3, 0);
     unsigned long agora = 0;
     for (auto _ : estado) {
         agora += 16;
-        engine_config_configurar(2, 1, agora, 16);
+        engine_config_configurar(MODULO, MODELO, agora, 16);
     }
     estado.SetItemsProcessed(estado.iterations() * 1000);
 }

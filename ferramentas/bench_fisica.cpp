@@ -1,12 +1,46 @@
 // Cost of one physics update with 200 dynamic boxes resting on a static floor, and the part of it
 // that goes to removing and re-adding every body before the step. Measured side by side: the full
-// update, the remove/re-add pass alone, and the same update without that pass.
+// update, the remove/re-add pass alone, and the same update without that pass. The updates also report
+// how many heap allocations each one makes ("alocacoes"), Bullet's included.
 #include "engine/engine.h"
 #include "fisica/fisica_interno.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
+
+// glibc lets a program replace malloc and its family; these count every call and hand it on.
+extern "C" {
+void* __libc_malloc(size_t);
+void* __libc_calloc(size_t, size_t);
+void* __libc_realloc(void*, size_t);
+void __libc_free(void*);
+}
+
+static unsigned long ALOCACOES = 0;
+
+extern "C" void* malloc(size_t tamanho) noexcept {
+    ALOCACOES++;
+    return __libc_malloc(tamanho);
+}
+extern "C" void* calloc(size_t quantidade, size_t tamanho) noexcept {
+    ALOCACOES++;
+    return __libc_calloc(quantidade, tamanho);
+}
+extern "C" void* realloc(void* ponteiro, size_t tamanho) noexcept {
+    ALOCACOES++;
+    return __libc_realloc(ponteiro, tamanho);
+}
+extern "C" void free(void* ponteiro) noexcept {
+    __libc_free(ponteiro);
+}
+
 namespace {
+
+// Allocations per iteration since `inicio`.
+benchmark::Counter alocacoesDesde(unsigned long inicio) {
+    return benchmark::Counter((double)(ALOCACOES - inicio), benchmark::Counter::kAvgIterations);
+}
 
 const unsigned CAIXAS = 200;
 
@@ -24,7 +58,8 @@ void montar() {
         unsigned corpo = 4 + i;
         fisica_criarCorpo(corpo, 100 + 200 * i, 4940);
         fisica_anexarFigura(corpo, figura, -50, -50);
-        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_DINAMICO, corpo, 'S');
+        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_DINAMICO, corpo,
+                                      'S');
     }
     for (int i = 0; i < 120; i++)
         fisica_atualizar(17);
@@ -41,11 +76,13 @@ void reinserir() {
 
 void BM_atualizar200Caixas(benchmark::State& estado) {
     montar();
+    unsigned long inicio = ALOCACOES;
     for (auto _ : estado)
         fisica_atualizar(17);
+    estado.counters["alocacoes"] = alocacoesDesde(inicio);
     // Resting check: a box in the middle of the row, its centre 5 px above the floor's top (tenths).
     estado.counters["y_caixa"] = (double)engine_propriedade_pegarValor(
-        ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_Y, 4 + CAIXAS / 2, nullptr);
+        ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 4 + CAIXAS / 2, nullptr);
 }
 BENCHMARK(BM_atualizar200Caixas);
 
@@ -62,6 +99,7 @@ BENCHMARK(BM_soReinserir200Corpos);
 void BM_atualizarSemReinserir(benchmark::State& estado) {
     montar();
     unsigned long agora = FISICA.tempoAtual;
+    unsigned long inicio = ALOCACOES;
     for (auto _ : estado) {
         agora += 17;
         FISICA.tempoAtual = agora;
@@ -72,11 +110,13 @@ void BM_atualizarSemReinserir(benchmark::State& estado) {
         FISICA.noPasso = false;
         FISICA_executarAdiadas();
         for (unsigned e = 1; e <= 3 + CAIXAS; e++)
-            for (unsigned p : {FISICA_X, FISICA_Y, FISICA_ROTACAO, FISICA_VELOCIDADE_X, FISICA_VELOCIDADE_Y,
-                               FISICA_VELOCIDADE_ROT})
+            for (unsigned p :
+                 {FISICA_CORPO_X, FISICA_CORPO_Y, FISICA_CORPO_ROTACAO, FISICA_CORPO_VELOCIDADE_X,
+                  FISICA_CORPO_VELOCIDADE_Y, FISICA_CORPO_VELOCIDADE_ROT})
                 engine_propriedade_invalidar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, p, e);
         FISICA_terminarColisoes();
     }
+    estado.counters["alocacoes"] = alocacoesDesde(inicio);
 }
 BENCHMARK(BM_atualizarSemReinserir);
 

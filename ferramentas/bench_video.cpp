@@ -76,10 +76,12 @@ int main(int argc, char** argv) {
         unsigned h = video_criarAnimacao(textura);
         long x, y;
         posicao(i, &x, &y);
-        engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 28, h, x);
-        engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 29, h, y);
-        engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 30, h, TAMANHO);
-        engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 31, h, TAMANHO);
+        engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_X, h, x);
+        engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_Y, h, y);
+        engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_LARGURA, h,
+                                      TAMANHO);
+        engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_ALTURA, h,
+                                      TAMANHO);
         animacoes.push_back(h);
     }
 
@@ -123,12 +125,12 @@ int main(int argc, char** argv) {
                 long x, y;
                 posicao(i, &x, &y);
                 unsigned h = animacoes[static_cast<size_t>(i)];
-                engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 28, h,
-                                              x + passo % 10);
-                engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 29, h,
-                                              y + passo % 7);
-                engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 37, h,
-                                              passo * 13 % 1000);
+                engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_X,
+                                              h, x + passo % 10);
+                engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_Y,
+                                              h, y + passo % 7);
+                engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                              VIDEO_IMPRESSAO_TRANSPARENCIA, h, passo * 13 % 1000);
             }
             video_atualizar(16);
         }

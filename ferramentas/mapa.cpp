@@ -28,10 +28,10 @@ struct _mapa_corpo {
 
 _mapa_corpo MAPA_corpo(unsigned entidade) {
     auto ler = [&](unsigned p) {
-        return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, p, entidade, nullptr);
+        return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, p, entidade, nullptr);
     };
-    return {ler(FISICA_X) / 10.0f, ler(FISICA_Y) / 10.0f, ler(FISICA_ESCALA_X) / 1000.0f,
-            ler(FISICA_ESCALA_Y) / 1000.0f};
+    return {ler(FISICA_CORPO_X) / 10.0f, ler(FISICA_CORPO_Y) / 10.0f, ler(FISICA_CORPO_ESCALA_X) / 1000.0f,
+            ler(FISICA_CORPO_ESCALA_Y) / 1000.0f};
 }
 
 // Every animation that follows a body, drawn where the game draws it, lowest layer first.

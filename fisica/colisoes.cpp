@@ -48,6 +48,42 @@ _fisica_anexo* FISICA_anexoDoContato(const btCollisionObjectWrapper* objeto, int
     return c && c->rigido == o ? a : nullptr;
 }
 
+// A new collision record filed under its key; 0, with nothing left behind, when memory runs out.
+unsigned FISICA_registrarColisao(const char* chave) {
+    _fisica_colisao* registro = (_fisica_colisao*)calloc(1, sizeof(_fisica_colisao));
+    unsigned* guardado = (unsigned*)malloc(sizeof(unsigned));
+    unsigned colisao =
+        registro && guardado
+            ? engine_vetorPersistente_adicionarPonteiro(ENGINE_MODULO_FISICA, FISICA.colisoes, registro)
+            : 0;
+    if (!colisao) {
+        free(registro);
+        free(guardado);
+        return 0;
+    }
+    *guardado = colisao;
+    engine_vetorPonteiro_indice_adicionarPonteiro(ENGINE_MODULO_FISICA, FISICA.indiceColisoes, chave,
+                                                  guardado);
+    // The index reports nothing; a key it had no room for is simply not there.
+    if (engine_vetorPonteiro_indice_pegarPonteiro(ENGINE_MODULO_FISICA, FISICA.indiceColisoes, chave) !=
+        guardado) {
+        engine_vetorPersistente_removerPosicao(ENGINE_MODULO_FISICA, FISICA.colisoes, colisao); // frees it
+        free(guardado);
+        return 0;
+    }
+    return colisao;
+}
+
+// Friction and restitution of a contact point from the materials of its two figures.
+void FISICA_combinarMateriais(btManifoldPoint& ponto, unsigned figura1, unsigned figura2) {
+    _fisica_figura* f1 = FISICA_pegarFigura(figura1);
+    _fisica_figura* f2 = FISICA_pegarFigura(figura2);
+    double atrito1 = f1 ? f1->atrito : 500, atrito2 = f2 ? f2->atrito : 500;
+    double perda1 = f1 ? f1->amortecimento : 500, perda2 = f2 ? f2->amortecimento : 500;
+    ponto.m_combinedFriction = (btScalar)std::sqrt(atrito1 * atrito2 * 1e-6);
+    ponto.m_combinedRestitution = (btScalar)std::sqrt((1000 - perda1) * (1000 - perda2) * 1e-6);
+}
+
 } // namespace
 
 bool CustomContactAddedCallback(btManifoldPoint& ponto, const btCollisionObjectWrapper* objetoA, int parteA,
@@ -69,13 +105,14 @@ bool CustomContactAddedCallback(btManifoldPoint& ponto, const btCollisionObjectW
     bool nova = !guardado;
     unsigned colisao;
     if (nova) {
-        _fisica_colisao* registro = (_fisica_colisao*)calloc(1, sizeof(_fisica_colisao));
-        colisao = engine_vetorPersistente_adicionarPonteiro(ENGINE_MODULO_FISICA, FISICA.colisoes, registro);
+        colisao = FISICA_registrarColisao(chave);
+        if (!colisao) {
+            // The figures still push each other; only the handlers never hear of this contact.
+            FISICA_logar("Erro ao registrar colisao", -1);
+            FISICA_combinarMateriais(ponto, primeiro->figura, segundo->figura);
+            return true;
+        }
         FISICA.colisaoAtual = colisao;
-        guardado = (unsigned*)malloc(sizeof(unsigned));
-        *guardado = colisao;
-        engine_vetorPonteiro_indice_adicionarPonteiro(ENGINE_MODULO_FISICA, FISICA.indiceColisoes, chave,
-                                                      guardado);
     } else {
         colisao = *guardado;
     }
@@ -119,12 +156,7 @@ bool CustomContactAddedCallback(btManifoldPoint& ponto, const btCollisionObjectW
 
     r = FISICA_pegarColisao(colisao);
     if (!r || r->cancelada == 'S') return false;
-    _fisica_figura* f1 = FISICA_pegarFigura(r->figura1);
-    _fisica_figura* f2 = FISICA_pegarFigura(r->figura2);
-    double atrito1 = f1 ? f1->atrito : 500, atrito2 = f2 ? f2->atrito : 500;
-    double perda1 = f1 ? f1->amortecimento : 500, perda2 = f2 ? f2->amortecimento : 500;
-    ponto.m_combinedFriction = (btScalar)std::sqrt(atrito1 * atrito2 * 1e-6);
-    ponto.m_combinedRestitution = (btScalar)std::sqrt((1000 - perda1) * (1000 - perda2) * 1e-6);
+    FISICA_combinarMateriais(ponto, r->figura1, r->figura2);
     return true;
 }
 
@@ -171,14 +203,15 @@ const char* fisica_tratarColisoes(unsigned entidade, unsigned corpo, const char*
     _fisica_corpo* c = fisica_corpo(corpo);
     if (!c) return "Corpo invalido ao tratar colisoes";
     _fisica_tratador* t = (_fisica_tratador*)malloc(sizeof(_fisica_tratador));
-    t->entidade = entidade;
-    t->funcao = strdup(funcao ? funcao : "");
-    if (!engine_vetorPonteiro_adicionarPonteiro(ENGINE_MODULO_FISICA, c->tratadores, t)) {
-        free(t->funcao);
-        free(t);
-        return "Erro ao tratar colisoes";
+    char* copia = strdup(funcao ? funcao : "");
+    if (t && copia) {
+        t->entidade = entidade;
+        t->funcao = copia;
+        if (engine_vetorPonteiro_adicionarPonteiro(ENGINE_MODULO_FISICA, c->tratadores, t)) return nullptr;
     }
-    return nullptr;
+    free(copia);
+    free(t);
+    return "Erro ao tratar colisoes";
 }
 
 const char* fisica_pararDeTratarColisoes(unsigned entidade, unsigned corpo) {

@@ -13,6 +13,7 @@ namespace {
 const double PI = 3.14159265358979323846;
 
 const char* CORPO_INVALIDO = "Corpo invalido";
+const char* MEMORIA_INSUFICIENTE = "Memoria insuficiente";
 
 // Refreshes the body's box in the broadphase, later if Bullet is walking its pairs. The body may be gone
 // by then, or not yet in the world.
@@ -369,25 +370,25 @@ void FISICA_registrarPropriedadesCorpo() {
         _engine_setter mudar;
         char ansioso;
     } propriedades[] = {
-        {FISICA_X, FISICA_pegarX, FISICA_mudarX, 'S'},
-        {FISICA_Y, FISICA_pegarY, FISICA_mudarY, 'S'},
-        {FISICA_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao, 'S'},
-        {FISICA_ESCALA_X, FISICA_pegarEscalaX, FISICA_mudarEscalaX, 'S'},
-        {FISICA_ESCALA_Y, FISICA_pegarEscalaY, FISICA_mudarEscalaY, 'S'},
-        {FISICA_VELOCIDADE_X, FISICA_pegarVelocidadeX, FISICA_mudarVelocidadeX, 'S'},
-        {FISICA_VELOCIDADE_Y, FISICA_pegarVelocidadeY, FISICA_mudarVelocidadeY, 'S'},
-        {FISICA_VELOCIDADE_ROT, FISICA_pegarVelocidadeRot, FISICA_mudarVelocidadeRot, 'S'},
-        {FISICA_FORCA_X, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N'},
-        {FISICA_FORCA_Y, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N'},
-        {FISICA_TORCAO, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N'},
-        {FISICA_IMPULSO_X, FISICA_pegarImpulso, FISICA_mudarImpulsoX, 'S'},
-        {FISICA_IMPULSO_Y, FISICA_pegarImpulso, FISICA_mudarImpulsoY, 'S'},
-        {FISICA_IMPULSO_ROT, FISICA_pegarImpulso, FISICA_mudarImpulsoRot, 'S'},
-        {FISICA_DIFICULDADE_MOV, FISICA_pegarDificuldadeMov, FISICA_mudarDificuldadeMov, 'S'},
-        {FISICA_DIFICULDADE_ROT, FISICA_pegarDificuldadeRot, FISICA_mudarDificuldadeRot, 'S'},
-        {FISICA_MASSA, FISICA_pegarMassa, FISICA_mudarMassa, 'S'},
-        {FISICA_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico, 'N'},
-        {FISICA_PODE_RODAR, FISICA_pegarPodeRodar, FISICA_mudarPodeRodar, 'S'},
+        {FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S'},
+        {FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S'},
+        {FISICA_CORPO_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao, 'S'},
+        {FISICA_CORPO_ESCALA_X, FISICA_pegarEscalaX, FISICA_mudarEscalaX, 'S'},
+        {FISICA_CORPO_ESCALA_Y, FISICA_pegarEscalaY, FISICA_mudarEscalaY, 'S'},
+        {FISICA_CORPO_VELOCIDADE_X, FISICA_pegarVelocidadeX, FISICA_mudarVelocidadeX, 'S'},
+        {FISICA_CORPO_VELOCIDADE_Y, FISICA_pegarVelocidadeY, FISICA_mudarVelocidadeY, 'S'},
+        {FISICA_CORPO_VELOCIDADE_ROT, FISICA_pegarVelocidadeRot, FISICA_mudarVelocidadeRot, 'S'},
+        {FISICA_CORPO_FORCA_X, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N'},
+        {FISICA_CORPO_FORCA_Y, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N'},
+        {FISICA_CORPO_TORCAO, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N'},
+        {FISICA_CORPO_IMPULSO_X, FISICA_pegarImpulso, FISICA_mudarImpulsoX, 'S'},
+        {FISICA_CORPO_IMPULSO_Y, FISICA_pegarImpulso, FISICA_mudarImpulsoY, 'S'},
+        {FISICA_CORPO_IMPULSO_ROT, FISICA_pegarImpulso, FISICA_mudarImpulsoRot, 'S'},
+        {FISICA_CORPO_DIFICULDADE_MOV, FISICA_pegarDificuldadeMov, FISICA_mudarDificuldadeMov, 'S'},
+        {FISICA_CORPO_DIFICULDADE_ROT, FISICA_pegarDificuldadeRot, FISICA_mudarDificuldadeRot, 'S'},
+        {FISICA_CORPO_MASSA, FISICA_pegarMassa, FISICA_mudarMassa, 'S'},
+        {FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico, 'N'},
+        {FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar, FISICA_mudarPodeRodar, 'S'},
     };
     for (auto& p : propriedades)
         engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, p.numero, p.pegar, p.mudar,
@@ -408,8 +409,10 @@ unsigned fisica_criarCorpo(unsigned entidade, long x, long y) {
         return 0;
     }
     _fisica_corpo* c = (_fisica_corpo*)calloc(1, sizeof(_fisica_corpo));
-    if (const char* erro =
-            engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_FISICA, FISICA.corpos, c, entidade)) {
+    const char* erro =
+        c ? engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_FISICA, FISICA.corpos, c, entidade)
+          : MEMORIA_INSUFICIENTE;
+    if (erro) {
         FISICA_logar("Falha ao criar corpo para entidade", entidade);
         FISICA_logar(erro, -1);
         free(c);
@@ -418,10 +421,25 @@ unsigned fisica_criarCorpo(unsigned entidade, long x, long y) {
     btTransform t;
     t.setIdentity();
     t.setOrigin(btVector3((btScalar)(x * 0.1), (btScalar)(y * 0.1), 0));
-    c->forma = new btCompoundShape(true);
-    c->movimento = new btDefaultMotionState(t);
-    btRigidBody::btRigidBodyConstructionInfo info(0, c->movimento, c->forma, btVector3(0, 0, 0));
-    c->rigido = new btRigidBody(info);
+    c->configuracoes = engine_criarVetorInteiro(ENGINE_MODULO_FISICA);
+    c->tratadores = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
+    c->forma = FISICA_novo<btCompoundShape>(true);
+    c->movimento = FISICA_novo<btDefaultMotionState>(t);
+    if (c->forma && c->movimento) {
+        btRigidBody::btRigidBodyConstructionInfo info(0, c->movimento, c->forma, btVector3(0, 0, 0));
+        c->rigido = FISICA_novo<btRigidBody>(info);
+    }
+    if (!c->configuracoes || !c->tratadores || !c->rigido) {
+        FISICA_logar("Falha ao criar corpo para entidade", entidade);
+        FISICA_logar(MEMORIA_INSUFICIENTE, -1);
+        delete c->rigido;
+        delete c->movimento;
+        delete c->forma;
+        engine_destruirVetorInteiro(ENGINE_MODULO_FISICA, c->configuracoes);
+        engine_destruirVetorPonteiro(ENGINE_MODULO_FISICA, c->tratadores);
+        engine_vetorPonteiro_limparPonteiro(ENGINE_MODULO_FISICA, FISICA.corpos, entidade); // frees c
+        return 0;
+    }
     c->rigido->setCollisionFlags(c->rigido->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     c->rigido->setActivationState(DISABLE_DEACTIVATION);
@@ -431,8 +449,6 @@ unsigned fisica_criarCorpo(unsigned entidade, long x, long y) {
         _fisica_corpo* c = fisica_corpo(entidade);
         if (c && c->rigido == rigido && !rigido->getBroadphaseHandle()) FISICA.mundo->addRigidBody(rigido);
     });
-    c->configuracoes = engine_criarVetorInteiro(ENGINE_MODULO_FISICA);
-    c->tratadores = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
     c->dinamico = 'N';
     return entidade;
 }
@@ -479,7 +495,12 @@ unsigned fisica_aplicarConfiguracao(unsigned config, unsigned entidade) {
     if (!c) return 0;
     unsigned aplicada =
         engine_config_aplicar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, config, entidade, FISICA.tempoAtual);
-    engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_FISICA, c->configuracoes, aplicada);
+    if (!aplicada) return 0;
+    // An application the body does not list could never be cancelled through it: undo it.
+    if (!engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_FISICA, c->configuracoes, aplicada)) {
+        engine_config_cancelar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada);
+        return 0;
+    }
     return aplicada;
 }
 
@@ -488,7 +509,8 @@ const char* fisica_cancelarConfiguracao(unsigned aplicada) {
         engine_configAplicada_pegarPosicao(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada);
     if (const char* erro = engine_config_cancelar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada)) {
         char prefixo[] = "Erro ao cancelar configuracao: ";
-        return dados_texto_concatenar(prefixo, erro);
+        char* composto = dados_texto_concatenar(prefixo, erro);
+        return composto ? composto : erro; // with no room to compose it, the engine's text still says why
     }
     _fisica_corpo* c = fisica_corpo(entidade);
     if (!c) return "Corpo configurado inexistente";

@@ -204,11 +204,11 @@ void FISICA_removerAnexo(btCompoundShape* forma, _fisica_anexo* anexo) {
 }
 
 void FISICA_registrarPropriedadesFigura() {
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_DENSIDADE,
+    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_FIGURA_DENSIDADE,
                                 FISICA_figura_pegarDensidade, FISICA_figura_mudarDensidade, 'S');
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_ATRITO,
+    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_FIGURA_ATRITO,
                                 FISICA_figura_pegarAtrito, FISICA_figura_mudarAtrito, 'S');
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_AMORTECIMENTO,
+    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_FIGURA_AMORTECIMENTO,
                                 FISICA_figura_pegarAmortecimento, FISICA_figura_mudarAmortecimento, 'S');
 }
 

@@ -6,10 +6,42 @@
 // masses in thousandths, times in milliseconds. Inside the world one unit is one pixel, Y grows downward.
 //
 // Engine properties: model 1 is the body (position = entity handle), model 2 the figure (position =
-// figure handle); fisica_interno.h lists their numbers.
+// figure handle). Their numbers are below; other modules and the game name them, never write the digits.
 #pragma once
 
 struct _fisica_corpo;
+
+enum { FISICA_MODELO_CORPO = 1, FISICA_MODELO_FIGURA = 2 };
+
+// Body properties (model FISICA_MODELO_CORPO), in the units above.
+enum {
+    FISICA_CORPO_X = 1,
+    FISICA_CORPO_Y = 2,
+    FISICA_CORPO_ROTACAO = 3,
+    FISICA_CORPO_ESCALA_X = 4,
+    FISICA_CORPO_ESCALA_Y = 5,
+    FISICA_CORPO_VELOCIDADE_X = 6, // tenths of a pixel per second
+    FISICA_CORPO_VELOCIDADE_Y = 7,
+    FISICA_CORPO_VELOCIDADE_ROT = 8, // thousandths of a radian per second
+    FISICA_CORPO_FORCA_X = 9,        // held: applied on every update while dynamic
+    FISICA_CORPO_FORCA_Y = 10,
+    FISICA_CORPO_TORCAO = 11,
+    FISICA_CORPO_IMPULSO_X = 12, // write-only, reads 0
+    FISICA_CORPO_IMPULSO_Y = 13,
+    FISICA_CORPO_IMPULSO_ROT = 14,
+    FISICA_CORPO_DIFICULDADE_MOV = 15, // damping, 1/2000
+    FISICA_CORPO_DIFICULDADE_ROT = 16,
+    FISICA_CORPO_MASSA = 17,
+    FISICA_CORPO_DINAMICO = 18,   // 'S' or 'N'
+    FISICA_CORPO_PODE_RODAR = 19, // 'S' or 'N'
+};
+
+// Figure properties (model FISICA_MODELO_FIGURA), thousandths.
+enum {
+    FISICA_FIGURA_DENSIDADE = 1,
+    FISICA_FIGURA_ATRITO = 2,
+    FISICA_FIGURA_AMORTECIMENTO = 3, // restitution loss, 0..1000
+};
 
 // --- Module lifecycle ---
 

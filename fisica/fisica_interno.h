@@ -11,35 +11,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
+#include <utility>
 #include <vector>
-
-enum { FISICA_MODELO_CORPO = 1, FISICA_MODELO_FIGURA = 2 };
-
-// Body properties (model 1).
-enum {
-    FISICA_X = 1,
-    FISICA_Y,
-    FISICA_ROTACAO,
-    FISICA_ESCALA_X,
-    FISICA_ESCALA_Y,
-    FISICA_VELOCIDADE_X,
-    FISICA_VELOCIDADE_Y,
-    FISICA_VELOCIDADE_ROT,
-    FISICA_FORCA_X,
-    FISICA_FORCA_Y,
-    FISICA_TORCAO,
-    FISICA_IMPULSO_X,
-    FISICA_IMPULSO_Y,
-    FISICA_IMPULSO_ROT,
-    FISICA_DIFICULDADE_MOV,
-    FISICA_DIFICULDADE_ROT,
-    FISICA_MASSA,
-    FISICA_DINAMICO,
-    FISICA_PODE_RODAR,
-};
-
-// Figure properties (model 2).
-enum { FISICA_DENSIDADE = 1, FISICA_ATRITO, FISICA_AMORTECIMENTO };
 
 enum { FISICA_RETANGULO = 0, FISICA_CIRCULO = 1, FISICA_LINHA = 2, FISICA_POLIGONO = 3 };
 
@@ -113,6 +86,15 @@ struct _fisica_estado {
 };
 
 extern _fisica_estado FISICA;
+
+// A Bullet object made from Bullet's aligned allocator, or null when it has no memory: that allocator
+// answers null rather than throwing, so the object is built only on memory actually obtained. Release
+// with delete as usual.
+template <typename T, typename... A>
+T* FISICA_novo(A&&... argumentos) {
+    void* memoria = T::operator new(sizeof(T));
+    return memoria ? new (memoria) T(std::forward<A>(argumentos)...) : nullptr;
+}
 
 void FISICA_logar(const char* texto, long valor);
 // Runs f now, or after the current internal step when called from inside the contact pass.

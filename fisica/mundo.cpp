@@ -121,10 +121,10 @@ int fisica_atualizar(int passo) {
         FISICA_logar("Ajustando corpo", e);
         if (corpo->dinamico == 'S') {
             // Through the engine, so that a resource bound to the force scales it.
-            long fx = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_FORCA_X,
-                                                    e, nullptr);
-            long fy = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_FORCA_Y,
-                                                    e, nullptr);
+            long fx = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+                                                    FISICA_CORPO_FORCA_X, e, nullptr);
+            long fy = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+                                                    FISICA_CORPO_FORCA_Y, e, nullptr);
             corpo = fisica_corpo(e); // a bound expression may have run arbitrary setters
             if (!corpo) continue;
             if (fx != 0 || fy != 0) corpo->rigido->applyCentralForce(btVector3(fx * 100.0f, fy * 100.0f, 0));
@@ -139,8 +139,12 @@ int fisica_atualizar(int passo) {
     FISICA_executarAdiadas();
 
     tamanho = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.corpos);
-    static const unsigned movidas[] = {
-        FISICA_X, FISICA_Y, FISICA_ROTACAO, FISICA_VELOCIDADE_X, FISICA_VELOCIDADE_Y, FISICA_VELOCIDADE_ROT};
+    static const unsigned movidas[] = {FISICA_CORPO_X,
+                                       FISICA_CORPO_Y,
+                                       FISICA_CORPO_ROTACAO,
+                                       FISICA_CORPO_VELOCIDADE_X,
+                                       FISICA_CORPO_VELOCIDADE_Y,
+                                       FISICA_CORPO_VELOCIDADE_ROT};
     for (unsigned e = 1; e <= tamanho; e++) {
         if (!fisica_corpo(e)) continue;
         for (unsigned p : movidas)

@@ -13,8 +13,6 @@
 #include <mutex>
 #include <sys/time.h>
 
-enum { TEMPO_MODELO_CRONOMETRO = 1 };
-
 struct _tempo_evento {
     unsigned entidade;
     char* funcao;        // own copy of the caller's name
@@ -122,8 +120,8 @@ int tempo_iniciar(char log, unsigned taxa) {
     TEMPO.eventos = engine_criarVetorPersistente(M);
     TEMPO.cronometros = engine_criarVetorPersistente(M);
     engine_registrarModelo(M, TEMPO_MODELO_CRONOMETRO);
-    engine_registrarPropriedade(M, TEMPO_MODELO_CRONOMETRO, 1, TEMPO_cronometro_pegarTempo,
-                                TEMPO_cronometro_mudarTempo, 'S');
+    engine_registrarPropriedade(M, TEMPO_MODELO_CRONOMETRO, TEMPO_CRONOMETRO_TEMPO,
+                                TEMPO_cronometro_pegarTempo, TEMPO_cronometro_mudarTempo, 'S');
     return 1;
 }
 

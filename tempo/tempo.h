@@ -1,7 +1,12 @@
 // Time module (number 8): paces the frame loop on a tick clock (milliseconds in the game), keeps the
 // current time, fires timed calls of entity functions, measures frames per second, and keeps
-// chronometers readable as engine property (8, 1, 1).
+// chronometers readable as an engine property.
 #pragma once
+
+enum { TEMPO_MODELO_CRONOMETRO = 1 };
+
+// Chronometer property (model TEMPO_MODELO_CRONOMETRO): ticks since the chronometer was created.
+enum { TEMPO_CRONOMETRO_TEMPO = 1 };
 
 // Starts the module with `taxa` ticks per second. Returns 1, or 0 if the module could not register.
 int tempo_iniciar(char log, unsigned taxa);

@@ -230,8 +230,10 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
 
     // Frame rectangle in the picture, read through the engine so bindings on the frame apply.
     unsigned h = static_cast<unsigned>(propria->posicao);
-    long coluna = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 2, h, nullptr);
-    long linha = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 3, h, nullptr);
+    long coluna = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_ANIMACAO_QUADRO_X, h, nullptr);
+    long linha = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                               VIDEO_ANIMACAO_QUADRO_Y, h, nullptr);
     float esquerda = static_cast<float>(coluna * static_cast<long>(fw));
     float topo = static_cast<float>(linha * static_cast<long>(fh));
     float largura = static_cast<float>(fw), altura = static_cast<float>(fh);

@@ -2,6 +2,7 @@
 // shared properties (entity, layer, position, size, rotation, colour, transparency), copies,
 // destruction and the configuration functions of impressions.
 #include "engine/engine.h"
+#include "fisica/fisica.h"
 #include "video/video.h"
 #include "video/video_interno.h"
 
@@ -89,7 +90,7 @@ const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y,
     switch (impressao->tipo) {
     case VIDEO_TIPO_ANIMACAO:
         // Brings a binding on the texture up to date before the drawing reads the record.
-        engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 1,
+        engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_TEXTURA,
                                       static_cast<unsigned>(impressao->posicao), nullptr);
         return VIDEO_desenharAnimacao(impressao, static_cast<_video_animacao*>(impressao->registro), x, y,
                                       rotacao, escalaX, escalaY, comprimento,
@@ -113,11 +114,16 @@ void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
         if (impressao->entidade != 0) {
             // The entity handle is its body's handle in the physics module.
             unsigned corpo = static_cast<unsigned>(impressao->entidade);
-            x = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 1, corpo, nullptr);
-            y = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 2, corpo, nullptr);
-            rotacao = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 3, corpo, nullptr);
-            escalaX = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 4, corpo, nullptr);
-            escalaY = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 5, corpo, nullptr);
+            x = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                              corpo, nullptr);
+            y = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y,
+                                              corpo, nullptr);
+            rotacao = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+                                                    FISICA_CORPO_ROTACAO, corpo, nullptr);
+            escalaX = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+                                                    FISICA_CORPO_ESCALA_X, corpo, nullptr);
+            escalaY = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+                                                    FISICA_CORPO_ESCALA_Y, corpo, nullptr);
         }
         // World objects (entity > 1) are drawn once per camera view when there are cameras; until
         // then everything is drawn once with the window's default view.
@@ -312,22 +318,23 @@ void VIDEO_registrarPropriedadesImpressao() {
         _engine_getter pegar;
         _engine_setter mudar;
     } propriedades[] = {
-        {1, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura},
-        {2, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX},
-        {3, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY},
-        {26, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
-        {27, VIDEO_impressao_pegarCamada, VIDEO_impressao_mudarCamada},
-        {28, VIDEO_impressao_pegarX, VIDEO_impressao_mudarX},
-        {29, VIDEO_impressao_pegarY, VIDEO_impressao_mudarY},
-        {30, VIDEO_impressao_pegarLargura, VIDEO_impressao_mudarLargura},
-        {31, VIDEO_impressao_pegarAltura, VIDEO_impressao_mudarAltura},
-        {32, VIDEO_impressao_pegarRotacao, VIDEO_impressao_mudarRotacao},
-        {33, VIDEO_impressao_pegarCor, VIDEO_impressao_mudarCor},
-        {34, VIDEO_impressao_pegarVermelho, VIDEO_impressao_mudarVermelho},
-        {35, VIDEO_impressao_pegarVerde, VIDEO_impressao_mudarVerde},
-        {36, VIDEO_impressao_pegarAzul, VIDEO_impressao_mudarAzul},
-        {37, VIDEO_impressao_pegarTransparencia, VIDEO_impressao_mudarTransparencia},
-        {38, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
+        {VIDEO_ANIMACAO_TEXTURA, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura},
+        {VIDEO_ANIMACAO_QUADRO_X, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX},
+        {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY},
+        {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
+        {VIDEO_IMPRESSAO_CAMADA, VIDEO_impressao_pegarCamada, VIDEO_impressao_mudarCamada},
+        {VIDEO_IMPRESSAO_X, VIDEO_impressao_pegarX, VIDEO_impressao_mudarX},
+        {VIDEO_IMPRESSAO_Y, VIDEO_impressao_pegarY, VIDEO_impressao_mudarY},
+        {VIDEO_IMPRESSAO_LARGURA, VIDEO_impressao_pegarLargura, VIDEO_impressao_mudarLargura},
+        {VIDEO_IMPRESSAO_ALTURA, VIDEO_impressao_pegarAltura, VIDEO_impressao_mudarAltura},
+        {VIDEO_IMPRESSAO_ROTACAO, VIDEO_impressao_pegarRotacao, VIDEO_impressao_mudarRotacao},
+        {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCor, VIDEO_impressao_mudarCor},
+        {VIDEO_IMPRESSAO_VERMELHO, VIDEO_impressao_pegarVermelho, VIDEO_impressao_mudarVermelho},
+        {VIDEO_IMPRESSAO_VERDE, VIDEO_impressao_pegarVerde, VIDEO_impressao_mudarVerde},
+        {VIDEO_IMPRESSAO_AZUL, VIDEO_impressao_pegarAzul, VIDEO_impressao_mudarAzul},
+        {VIDEO_IMPRESSAO_TRANSPARENCIA, VIDEO_impressao_pegarTransparencia,
+         VIDEO_impressao_mudarTransparencia},
+        {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
     };
     for (auto& p : propriedades)
         engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p.numero, p.pegar, p.mudar,
@@ -371,105 +378,105 @@ static const char* VIDEO_discreta(unsigned config, unsigned propriedade, long va
 }
 
 const char* video_configuracao_animacao_mudarQuadroX(unsigned c, long v) {
-    return VIDEO_continua(c, 2, v);
+    return VIDEO_continua(c, VIDEO_ANIMACAO_QUADRO_X, v);
 }
 const char* video_configuracao_animacao_mudarQuadroY(unsigned c, long v) {
-    return VIDEO_continua(c, 3, v);
+    return VIDEO_continua(c, VIDEO_ANIMACAO_QUADRO_Y, v);
 }
 const char* video_configuracao_escritura_mudarTamanho(unsigned c, long v) {
-    return VIDEO_continua(c, 5, v);
+    return VIDEO_continua(c, VIDEO_ESCRITURA_TAMANHO, v);
 }
 const char* video_configuracao_impressao_mudarCamada(unsigned c, long v) {
-    return VIDEO_continua(c, 27, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_CAMADA, v);
 }
 const char* video_configuracao_impressao_mudarX(unsigned c, long v) {
-    return VIDEO_continua(c, 28, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_X, v);
 }
 const char* video_configuracao_impressao_mudarY(unsigned c, long v) {
-    return VIDEO_continua(c, 29, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_Y, v);
 }
 const char* video_configuracao_impressao_mudarRotacao(unsigned c, long v) {
-    return VIDEO_continua(c, 32, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_ROTACAO, v);
 }
 const char* video_configuracao_impressao_mudarVermelho(unsigned c, long v) {
-    return VIDEO_continua(c, 34, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_VERMELHO, v);
 }
 const char* video_configuracao_impressao_mudarVerde(unsigned c, long v) {
-    return VIDEO_continua(c, 35, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_VERDE, v);
 }
 const char* video_configuracao_impressao_mudarAzul(unsigned c, long v) {
-    return VIDEO_continua(c, 36, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_AZUL, v);
 }
 const char* video_configuracao_impressao_mudarTransparencia(unsigned c, long v) {
-    return VIDEO_continua(c, 37, v);
+    return VIDEO_continua(c, VIDEO_IMPRESSAO_TRANSPARENCIA, v);
 }
 
 const char* video_configuracao_animacao_mudarTextura(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, 1, v);
+    return VIDEO_discreta(c, VIDEO_ANIMACAO_TEXTURA, v);
 }
 const char* video_configuracao_escritura_mudarFonte(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, 4, v);
+    return VIDEO_discreta(c, VIDEO_ESCRITURA_FONTE, v);
 }
 const char* video_configuracao_escritura_mudarNegrito(unsigned c, char v) {
-    return VIDEO_discreta(c, 6, v);
+    return VIDEO_discreta(c, VIDEO_ESCRITURA_NEGRITO, v);
 }
 const char* video_configuracao_escritura_mudarItalico(unsigned c, char v) {
-    return VIDEO_discreta(c, 7, v);
+    return VIDEO_discreta(c, VIDEO_ESCRITURA_ITALICO, v);
 }
 const char* video_configuracao_escritura_mudarSublinhado(unsigned c, char v) {
-    return VIDEO_discreta(c, 8, v);
+    return VIDEO_discreta(c, VIDEO_ESCRITURA_SUBLINHADO, v);
 }
 const char* video_configuracao_particulas_mudarImpressao(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, 10, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_IMPRESSAO, v);
 }
 const char* video_configuracao_particulas_adicionarConfiguracao(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, 11, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_ADICIONAR_CONFIGURACAO, v);
 }
 const char* video_configuracao_particulas_removerConfiguracao(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, 12, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, v);
 }
 const char* video_configuracao_particulas_limparConfiguracoes(unsigned c) {
-    return VIDEO_discreta(c, 13, 0);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, 0);
 }
 const char* video_configuracao_particulas_mudarTipo(unsigned c, long v) {
-    return VIDEO_discreta(c, 14, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_TIPO, v);
 }
 const char* video_configuracao_particulas_mudarCentralidade(unsigned c, long v) {
-    return VIDEO_discreta(c, 15, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_CENTRALIDADE, v);
 }
 const char* video_configuracao_particulas_mudarVelocidadeX(unsigned c, long v) {
-    return VIDEO_discreta(c, 16, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_VELOCIDADE_X, v);
 }
 const char* video_configuracao_particulas_mudarVelocidadeY(unsigned c, long v) {
-    return VIDEO_discreta(c, 17, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_VELOCIDADE_Y, v);
 }
 const char* video_configuracao_particulas_mudarMargemVelocidadeX(unsigned c, long v) {
-    return VIDEO_discreta(c, 18, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_MARGEM_VELOCIDADE_X, v);
 }
 const char* video_configuracao_particulas_mudarMargemVelocidadeY(unsigned c, long v) {
-    return VIDEO_discreta(c, 19, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_MARGEM_VELOCIDADE_Y, v);
 }
 const char* video_configuracao_particulas_mudarEstagnacao(unsigned c, long v) {
-    return VIDEO_discreta(c, 20, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_ESTAGNACAO, v);
 }
 const char* video_configuracao_particulas_mudarAceleracaoX(unsigned c, long v) {
-    return VIDEO_discreta(c, 21, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_ACELERACAO_X, v);
 }
 const char* video_configuracao_particulas_mudarAceleracaoY(unsigned c, long v) {
-    return VIDEO_discreta(c, 22, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_ACELERACAO_Y, v);
 }
 const char* video_configuracao_particulas_mudarFrequencia(unsigned c, long v) {
-    return VIDEO_discreta(c, 23, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_FREQUENCIA, v);
 }
 const char* video_configuracao_particulas_mudarConstancia(unsigned c, long v) {
-    return VIDEO_discreta(c, 24, v);
+    return VIDEO_discreta(c, VIDEO_PARTICULAS_CONSTANCIA, v);
 }
 const char* video_configuracao_impressao_mudarEntidade(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, 26, v);
+    return VIDEO_discreta(c, VIDEO_IMPRESSAO_ENTIDADE, v);
 }
 const char* video_configuracao_impressao_mudarCor(unsigned c, char* cor) {
-    return VIDEO_discreta(c, 33, reinterpret_cast<long>(cor));
+    return VIDEO_discreta(c, VIDEO_IMPRESSAO_COR, reinterpret_cast<long>(cor));
 }
 const char* video_configuracao_impressao_destruirImpressao(unsigned c) {
-    return VIDEO_discreta(c, 38, 0);
+    return VIDEO_discreta(c, VIDEO_IMPRESSAO_DESTRUIR, 0);
 }

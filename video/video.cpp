@@ -57,21 +57,21 @@ static const char* VIDEO_camera_semObjeto(unsigned, long) {
 static void VIDEO_registrarPropriedades() {
     engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO);
     VIDEO_registrarPropriedadesImpressao();
-    for (unsigned p = 4; p <= 9; p++)
+    for (unsigned p = VIDEO_ESCRITURA_FONTE; p <= VIDEO_ESCRITURA_TEXTO; p++)
         engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p, VIDEO_pegar,
                                     VIDEO_escritura_semObjeto, 'S');
-    for (unsigned p = 10; p <= 24; p++)
+    for (unsigned p = VIDEO_PARTICULAS_IMPRESSAO; p <= VIDEO_PARTICULAS_CONSTANCIA; p++)
         engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p, VIDEO_pegar,
                                     VIDEO_particulas_semObjeto, 'S');
-    engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 25, VIDEO_pegar, VIDEO_mudar,
-                                'S');
+    engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                VIDEO_PARTICULAS_NUMERO_PARTICULAS, VIDEO_pegar, VIDEO_mudar, 'S');
 
     engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA);
-    for (unsigned p = 1; p <= 4; p++)
+    for (unsigned p = VIDEO_REFERENCIA_MARGEM_ESQ; p <= VIDEO_REFERENCIA_MARGEM_BAI; p++)
         engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA, p, VIDEO_pegar,
                                     VIDEO_referencia_semObjeto, 'S');
     engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA);
-    for (unsigned p = 1; p <= 3; p++)
+    for (unsigned p = VIDEO_CAMERA_X; p <= VIDEO_CAMERA_ZOOM; p++)
         engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, p, VIDEO_pegar,
                                     VIDEO_camera_semObjeto, 'S');
 }

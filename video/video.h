@@ -2,10 +2,10 @@
 // numbered layers of drawable impressions composed on a 640 x 360 logical screen stretched over the
 // window.
 //
-// Every numeric attribute of an impression is engine property (3, 1, n) at the impression's handle,
-// so it can be read, written, bound and configured from anywhere; camera references and cameras are
-// models 2 and 3. Units: positions and sizes in tenths of a pixel, rotations in tenths of a degree,
-// colour channels, transparency and scales in thousandths.
+// Every numeric attribute of an impression is an engine property of model VIDEO_MODELO_IMPRESSAO at the
+// impression's handle, so it can be read, written, bound and configured from anywhere; camera
+// references and cameras are models of their own. Units: positions and sizes in tenths of a pixel,
+// rotations in tenths of a degree, colour channels, transparency and scales in thousandths.
 #pragma once
 
 namespace sf {
@@ -13,6 +13,67 @@ class RenderWindow;
 }
 
 enum { VIDEO_MODELO_IMPRESSAO = 1, VIDEO_MODELO_REFERENCIA = 2, VIDEO_MODELO_CAMERA = 3 };
+
+// Impression properties (model VIDEO_MODELO_IMPRESSAO). Those named after a kind (animation, text,
+// particle system) apply to impressions of that kind; the VIDEO_IMPRESSAO_ ones to every impression.
+enum {
+    // Animations.
+    VIDEO_ANIMACAO_TEXTURA = 1,  // texture handle
+    VIDEO_ANIMACAO_QUADRO_X = 2, // frame column, 0-based
+    VIDEO_ANIMACAO_QUADRO_Y = 3, // frame row, 0-based
+
+    // Texts.
+    VIDEO_ESCRITURA_FONTE = 4,      // font handle
+    VIDEO_ESCRITURA_TAMANHO = 5,    // character size, pixels
+    VIDEO_ESCRITURA_NEGRITO = 6,    // 'S' or 'N'
+    VIDEO_ESCRITURA_ITALICO = 7,    // 'S' or 'N'
+    VIDEO_ESCRITURA_SUBLINHADO = 8, // 'S' or 'N'
+    VIDEO_ESCRITURA_TEXTO = 9,      // pointer to the text
+
+    // Particle systems.
+    VIDEO_PARTICULAS_IMPRESSAO = 10,              // template impression handle
+    VIDEO_PARTICULAS_ADICIONAR_CONFIGURACAO = 11, // write-only
+    VIDEO_PARTICULAS_REMOVER_CONFIGURACAO = 12,   // write-only
+    VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES = 13,   // write-only, value ignored
+    VIDEO_PARTICULAS_TIPO = 14,                   // emission area: 0 ellipse, anything else rectangle
+    VIDEO_PARTICULAS_CENTRALIDADE = 15,           // -1000..1000
+    VIDEO_PARTICULAS_VELOCIDADE_X = 16,           // hundredths of a pixel per second
+    VIDEO_PARTICULAS_VELOCIDADE_Y = 17,
+    VIDEO_PARTICULAS_MARGEM_VELOCIDADE_X = 18,
+    VIDEO_PARTICULAS_MARGEM_VELOCIDADE_Y = 19,
+    VIDEO_PARTICULAS_ESTAGNACAO = 20,   // -1000..1000
+    VIDEO_PARTICULAS_ACELERACAO_X = 21, // ten-thousandths of a pixel per second squared
+    VIDEO_PARTICULAS_ACELERACAO_Y = 22,
+    VIDEO_PARTICULAS_FREQUENCIA = 23,        // thousandths of a particle per second
+    VIDEO_PARTICULAS_CONSTANCIA = 24,        // 0..1000
+    VIDEO_PARTICULAS_NUMERO_PARTICULAS = 25, // read-only
+
+    // Every impression.
+    VIDEO_IMPRESSAO_ENTIDADE = 26, // entity followed, 0 = none
+    VIDEO_IMPRESSAO_CAMADA = 27,
+    VIDEO_IMPRESSAO_X = 28,
+    VIDEO_IMPRESSAO_Y = 29,
+    VIDEO_IMPRESSAO_LARGURA = 30, // negative mirrors
+    VIDEO_IMPRESSAO_ALTURA = 31,  // negative mirrors
+    VIDEO_IMPRESSAO_ROTACAO = 32,
+    VIDEO_IMPRESSAO_COR = 33, // pointer to a text of hexadecimal pairs "RRGGBB"; reads return a new text
+    VIDEO_IMPRESSAO_VERMELHO = 34,
+    VIDEO_IMPRESSAO_VERDE = 35,
+    VIDEO_IMPRESSAO_AZUL = 36,
+    VIDEO_IMPRESSAO_TRANSPARENCIA = 37, // 0 opaque, 1000 invisible
+    VIDEO_IMPRESSAO_DESTRUIR = 38,      // write-only: any value destroys the impression
+};
+
+// Camera reference properties (model VIDEO_MODELO_REFERENCIA): margins around the entity, pixels.
+enum {
+    VIDEO_REFERENCIA_MARGEM_ESQ = 1,
+    VIDEO_REFERENCIA_MARGEM_DIR = 2,
+    VIDEO_REFERENCIA_MARGEM_CIM = 3,
+    VIDEO_REFERENCIA_MARGEM_BAI = 4,
+};
+
+// Camera properties (model VIDEO_MODELO_CAMERA).
+enum { VIDEO_CAMERA_X = 1, VIDEO_CAMERA_Y = 2, VIDEO_CAMERA_ZOOM = 3 };
 
 // --- Module and window ---
 

@@ -60,7 +60,9 @@ TEST_F(Variaveis, BoundVariableReadsItsResourceWhileSubValuesKeepWhatWasStored) 
     dados_mudarVariavel(0, "a", 3, 1, 1u);
     unsigned posicao = dados_variavel_pegarPosicao(0, "a");
     unsigned dez = engine_criarOperacao(10, ENGINE_OPERACAO_CONSTANTE, 0);
-    ASSERT_EQ(engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, 1, 1, posicao, dez), nullptr);
+    ASSERT_EQ(engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL,
+                                              DADOS_VARIAVEL_VALOR, posicao, dez),
+              nullptr);
     EXPECT_EQ(dados_pegarVariavel(0, "a", 0), 10);
     EXPECT_EQ(dados_pegarVariavel(0, "a", 1, 1u), 3);
 }
@@ -70,7 +72,7 @@ TEST_F(Variaveis, RemovingFreesTheNameThePositionAndSubValues) {
     dados_mudarVariavel(0, "x", 1, 2, 1u, 1u);
     dados_mudarVariavel(0, "x", 2, 1, 3u);
     unsigned posicao = dados_variavel_pegarPosicao(0, "x");
-    engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, 1, 1, posicao,
+    engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR, posicao,
                                     engine_criarOperacao(9, ENGINE_OPERACAO_CONSTANTE, 0));
     dados_destruirVariavel(0, "x", 1, 3u);
     EXPECT_EQ(dados_pegarVariavel(0, "x", 1, 3u), 0);
@@ -143,10 +145,12 @@ TEST_F(Aleatorios, InvalidLimitsAndHandlesAreRefusedWithTheirLogLines) {
 
 TEST_F(Aleatorios, ReferencedNumberKeepsOneValuePerFrame) {
     unsigned h = dados_criarNumeroAleatorio(0, 1000000);
-    unsigned referencia = engine_criarReferencia(ENGINE_MODULO_DADOS, 2, 1, h);
+    unsigned referencia =
+        engine_criarReferencia(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR, h);
     ASSERT_NE(referencia, 0u);
     unsigned posicao = dados_variavel_pegarPosicao(0, "sorteio");
-    engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, 1, 1, posicao, referencia);
+    engine_propriedade_mudarRecurso(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR, posicao,
+                                    referencia);
     std::set<long> vistos;
     for (int quadro = 0; quadro < 20; quadro++) {
         long v = dados_pegarVariavel(0, "sorteio", 0);
@@ -156,6 +160,30 @@ TEST_F(Aleatorios, ReferencedNumberKeepsOneValuePerFrame) {
     }
     EXPECT_GE(vistos.size(), 8u);
     EXPECT_LE(vistos.size(), 11u);
+}
+
+// The literal numbers are what levels, tools and the other modules hold on to: each published constant
+// equals its number, and the number reaches the value it names.
+using PropriedadesPublicadas = Dados;
+
+TEST_F(PropriedadesPublicadas, EachNumberReachesTheValueItNames) {
+    EXPECT_EQ(ENGINE_MODULO_DADOS, 6);
+    dados_mudarVariavel(0, "vidas", 77, 0);
+    unsigned variavel = dados_variavel_pegarPosicao(0, "vidas");
+    unsigned aleatorio = dados_criarNumeroAleatorio(55, 55);
+    struct {
+        unsigned modelo, constanteModelo, propriedade, constante, posicao;
+        long esperado;
+    } casos[] = {
+        {1, DADOS_MODELO_VARIAVEL, 1, DADOS_VARIAVEL_VALOR, variavel, 77},
+        {2, DADOS_MODELO_ALEATORIO, 1, DADOS_ALEATORIO_VALOR, aleatorio, 55},
+    };
+    for (auto& c : casos) {
+        EXPECT_EQ(c.constanteModelo, c.modelo);
+        EXPECT_EQ(c.constante, c.propriedade);
+        EXPECT_EQ(engine_propriedade_pegarValor(6, c.modelo, c.propriedade, c.posicao, nullptr), c.esperado)
+            << c.modelo;
+    }
 }
 
 } // namespace

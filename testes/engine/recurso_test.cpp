@@ -1,3 +1,4 @@
+#include "dados/dados.h"
 #include "engine/engine_interno.h"
 #include "modulo_teste.h"
 
@@ -130,7 +131,7 @@ TEST_F(Recursos, RebindingLeavesTheOldResourceWithoutEffect) {
     EXPECT_EQ(T::ler(T::PREGUICOSA, 2), 50);
 }
 
-// Random numbers: a getter that returns a new number on every call, registered as data model 2.
+// Random numbers: a getter that returns a new number on every call, registered as the data module's.
 long contador = 0;
 long sortear(unsigned) {
     return ++contador;
@@ -141,9 +142,11 @@ const char* ignorar(unsigned, long) {
 
 TEST_F(Recursos, OperationOverARandomNumberIsRecomputedOnEveryRead) {
     engine_registrarModulo(ENGINE_MODULO_DADOS);
-    engine_registrarModelo(ENGINE_MODULO_DADOS, 2);
-    engine_registrarPropriedade(ENGINE_MODULO_DADOS, 2, 1, sortear, ignorar, 'N');
-    unsigned aleatorio = engine_criarReferencia(ENGINE_MODULO_DADOS, 2, 1, 1);
+    engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO);
+    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR, sortear,
+                                ignorar, 'N');
+    unsigned aleatorio =
+        engine_criarReferencia(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR, 1);
     unsigned dez = constante(10);
     T::vincular(T::PREGUICOSA, 1, engine_criarOperacao(aleatorio, ENGINE_OPERACAO_MULTIPLICACAO, dez));
     T::vincular(T::PREGUICOSA, 2, engine_criarOperacao(dez, ENGINE_OPERACAO_SOMA, aleatorio));
@@ -157,7 +160,7 @@ TEST_F(Recursos, OperationOverARandomNumberIsRecomputedOnEveryRead) {
     mudou = 'N';
     T::ler(T::PREGUICOSA, 2, &mudou);
     EXPECT_EQ(mudou, 'S');
-    engine_propriedade_invalidar(ENGINE_MODULO_DADOS, 2, 1, 1);
+    engine_propriedade_invalidar(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR, 1);
     EXPECT_NE(T::ler(T::PREGUICOSA, 1), primeiro);
     EXPECT_EQ(T::ler(T::PREGUICOSA, 1) / 10 + 10, T::ler(T::PREGUICOSA, 2));
 }

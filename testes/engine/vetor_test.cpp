@@ -3,6 +3,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -148,6 +151,67 @@ TEST(IndiceDeNomes, KeepsNamesSortedAndMatchesThemInAnyCase) {
     EXPECT_EQ(ENGINE_apagarIndice(&v, "PULAR", 'S'), nullptr);
     EXPECT_STREQ(ENGINE_apagarIndice(&v, "pular", 'S'), "Indice vazio");
     EXPECT_EQ(ENGINE_pegarValorEmIndice(&v, "pular"), nullptr);
+    ENGINE_liberarVetorPonteiro(&v);
+}
+
+// Lookups fold the name's capitals while searching instead of lower-casing a copy first; the answers
+// must be the same for every name, including the bytes that sort between and around the two alphabets
+// ('@', '[', '_', '`', '{') and bytes above ASCII, which are not letters here.
+TEST(IndiceDeNomes, FindsExactlyWhatTheLowerCasedNameWouldFind) {
+    const std::string alfabeto = "aAzZ_[`{@0\xC3";
+    std::vector<std::string> nomes;
+    for (char a : alfabeto) {
+        nomes.push_back(std::string(1, a));
+        for (char b : alfabeto) {
+            nomes.push_back(std::string{a, b});
+            for (char c : alfabeto)
+                nomes.push_back(std::string{a, b, c});
+        }
+    }
+    auto minusculo = [](std::string nome) {
+        for (char& c : nome)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return nome;
+    };
+    std::vector<char> marcas(nomes.size());
+    std::map<std::string, void*> esperado;
+    _engine_vetorPonteiro v{};
+    for (size_t i = 0; i < nomes.size(); i += 3) {
+        ENGINE_inserirIndice(&v, nomes[i].c_str(), &marcas[i]);
+        esperado[minusculo(nomes[i])] = &marcas[i];
+    }
+    auto conferir = [&] {
+        ASSERT_EQ(v.quantidade, esperado.size());
+        for (unsigned i = 1; i < v.quantidade; i++)
+            ASSERT_LT(strcmp(static_cast<_engine_indice*>(v.itens[i - 1])->nome,
+                             static_cast<_engine_indice*>(v.itens[i])->nome),
+                      0);
+        for (const std::string& nome : nomes) {
+            auto achado = esperado.find(minusculo(nome));
+            ASSERT_EQ(ENGINE_pegarValorEmIndice(&v, nome.c_str()),
+                      achado == esperado.end() ? nullptr : achado->second)
+                << nome;
+        }
+    };
+    conferir();
+    // Removal finds its entry the same way: drop every other remaining name, given in upper case.
+    bool remover = false;
+    for (auto it = esperado.begin(); it != esperado.end();) {
+        if ((remover = !remover)) {
+            std::string maiusculo = it->first;
+            for (char& c : maiusculo)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            ASSERT_EQ(ENGINE_apagarIndice(&v, maiusculo.c_str(), 'S'), nullptr) << maiusculo;
+            it = esperado.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    conferir();
+    for (unsigned i = 0; i < v.quantidade; i++) {
+        free(static_cast<_engine_indice*>(v.itens[i])->nome);
+        free(v.itens[i]);
+    }
     ENGINE_liberarVetorPonteiro(&v);
 }
 

@@ -1,5 +1,6 @@
 #include "engine/engine.h"
 #include "entidades/entidades.h"
+#include "falhas/alocacao.h"
 #include "fisica/fisica.h"
 
 #include <gtest/gtest.h>
@@ -31,8 +32,12 @@ TEST_F(Entidades, FirstEntityIsTwoWithItsBodyAndStartFunction) {
     unsigned e = entidades_criarEntidade(modelo, 100, 200);
     EXPECT_EQ(e, 2u);
     EXPECT_EQ(fisica_existeCorpo(2), 'S');
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 1, 2, nullptr), 100);
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 2, 2, nullptr), 200);
+    EXPECT_EQ(
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 2, nullptr),
+        100);
+    EXPECT_EQ(
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 2, nullptr),
+        200);
     EXPECT_EQ(chamadas, std::vector<std::string>{"inicio:2"});
     EXPECT_EQ(entidades_criarEntidade(modelo + 1, 0, 0), 0u) << "unknown model";
 }
@@ -81,10 +86,80 @@ TEST_F(Entidades, DestroyedHandleIsReusedWithAFreshBody) {
     EXPECT_STREQ(entidades_entidade_chamarFuncao(b, "pular"), "Entidade invalida");
     EXPECT_EQ(entidades_criarEntidade(modelo, 70, 0), 3u);
     EXPECT_EQ(fisica_existeCorpo(3), 'S');
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, 1, 1, 3, nullptr), 70);
+    EXPECT_EQ(
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 3, nullptr),
+        70);
     EXPECT_EQ(entidades_entidade_chamarFuncao(3, "pular"), nullptr);
     (void)a;
     (void)c;
+}
+
+// Each allocation in turn is the one refused (with every one after it) until the call gets through: a
+// refused call says so and leaves nothing behind, so the next one gets what the refused one would have.
+TEST_F(Entidades, WithoutMemoryEachCallDoesItsWholeJobOrNothing) {
+    unsigned e = entidades_criarEntidade(modelo, 0, 0);
+    unsigned novo = 0;
+    for (unsigned long n = 0; !novo; n++) {
+        ASSERT_LT(n, 50u);
+        alocacao_falharDepoisDe(n);
+        novo = entidades_criarModelo(nullptr);
+        alocacao_restaurar();
+    }
+    EXPECT_EQ(novo, modelo + 1);
+
+    for (unsigned long n = 0;; n++) {
+        ASSERT_LT(n, 50u);
+        alocacao_falharDepoisDe(n);
+        const char* erro = entidades_modelo_criarFuncao(
+            modelo, "Correr", [](unsigned e) { chamadas.push_back("correr:" + std::to_string(e)); });
+        alocacao_restaurar();
+        if (!erro) break;
+        EXPECT_STREQ(erro, "Memoria insuficiente");
+        EXPECT_STREQ(entidades_entidade_chamarFuncao(e, "correr"), "Funcao invalida");
+    }
+    EXPECT_EQ(entidades_entidade_chamarFuncao(e, "correr"), nullptr);
+
+    // The entity's own record refused: no body, no start function, and the handle stays free.
+    chamadas.clear();
+    alocacao_falharDepoisDe(0);
+    unsigned recusada = entidades_criarEntidade(modelo, 0, 0);
+    alocacao_restaurar();
+    EXPECT_EQ(recusada, 0u);
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_EQ(fisica_existeCorpo(e + 1), 'N');
+    EXPECT_EQ(entidades_criarEntidade(modelo, 0, 0), e + 1);
+}
+
+const char* semConteudo() {
+    return nullptr;
+}
+
+TEST(EntidadesSemCorpo, AnEntityWhoseBodyCannotBeMadeIsNotMade) {
+    chamadas.clear();
+    engine_iniciar(true); // and no physics module, so no body can be made
+    entidades_mudarRegistro(semConteudo);
+    ASSERT_EQ(entidades_iniciar('N'), nullptr);
+    unsigned m = entidades_criarModelo([](unsigned e) { chamadas.push_back("inicio:" + std::to_string(e)); });
+    EXPECT_EQ(entidades_criarEntidade(m, 0, 0), 0u);
+    EXPECT_TRUE(chamadas.empty());
+    fisica_iniciar('N', 1000);
+    EXPECT_EQ(entidades_criarEntidade(m, 0, 0), 2u);
+    EXPECT_EQ(chamadas, std::vector<std::string>{"inicio:2"});
+    fisica_finalizar();
+}
+
+// Start reports success only when the module then works, whichever allocation was refused.
+TEST(EntidadesSemMemoria, StartSucceedsOnlyWhenTheModuleWorks) {
+    for (unsigned long n = 0;; n++) {
+        ASSERT_LT(n, 50u);
+        engine_iniciar(true);
+        entidades_mudarRegistro(semConteudo);
+        alocacao_falharDepoisDe(n);
+        const char* erro = entidades_iniciar('N');
+        alocacao_restaurar();
+        if (!erro) break;
+    }
+    EXPECT_NE(entidades_criarModelo(nullptr), 0u);
 }
 
 } // namespace

@@ -13,8 +13,8 @@ class Colisoes : public Fisica {
     }
     // Makes the box kinematic and moves it 100 px up, clear of the floor.
     void levantar(unsigned corpo = 5) {
-        ASSERT_EQ(escrever(FISICA_DINAMICO, corpo, 'N'), nullptr);
-        ASSERT_EQ(escrever(FISICA_Y, corpo, ler(FISICA_Y, corpo) - 1000), nullptr);
+        ASSERT_EQ(escrever(FISICA_CORPO_DINAMICO, corpo, 'N'), nullptr);
+        ASSERT_EQ(escrever(FISICA_CORPO_Y, corpo, ler(FISICA_CORPO_Y, corpo) - 1000), nullptr);
     }
 };
 
@@ -32,7 +32,7 @@ TEST_F(Colisoes, BoxLandingOnFloorStartsOnceAndEndsAfterFortyMilliseconds) {
     EXPECT_EQ(e.angulo1, 2700);
     EXPECT_EQ(e.angulo2, 900);
     // Resting on the floor: it holds, and nothing more is reported.
-    EXPECT_NEAR(ler(FISICA_Y, 5), 1900, 2);
+    EXPECT_NEAR(ler(FISICA_CORPO_Y, 5), 1900, 2);
     EXPECT_EQ(fisica_colisao_comFigura(e.colisao, 0, 2), 'S');
     EXPECT_EQ(fisica_colisao_comFigura(e.colisao, 3, 0), 'S');
     EXPECT_EQ(fisica_colisao_comFigura(e.colisao, 5, 1), 'N');
@@ -60,7 +60,7 @@ TEST_F(Colisoes, CancelledCollisionLetsTheBoxFallThroughAndStillEnds) {
     auto terminou = [] { return !eventos.empty() && eventos.back().terminando == 'S'; };
     for (int i = 0; i < 60 && !terminou(); i++) {
         atualizar(17);
-        long y = ler(FISICA_Y, 5);
+        long y = ler(FISICA_CORPO_Y, 5);
         if (y > 1900 && y < 2100) {
             sobreposto = true;
             // Vetoed points are never stored, so nothing pushes the box out.
@@ -73,13 +73,13 @@ TEST_F(Colisoes, CancelledCollisionLetsTheBoxFallThroughAndStillEnds) {
     // Sliding through, the contact turns (more handler calls) but the collision stays one.
     for (const Evento& e : eventos)
         EXPECT_EQ(e.colisao, eventos[0].colisao);
-    EXPECT_GT(ler(FISICA_Y, 5), 2100) << "the end comes after the box has left the floor";
+    EXPECT_GT(ler(FISICA_CORPO_Y, 5), 2100) << "the end comes after the box has left the floor";
 }
 
 TEST_F(Colisoes, AcceptedContactsAreStoredAndPush) {
     atualizar(17, 30);
     EXPECT_GT(pontosGuardados(), 0);
-    EXPECT_LT(ler(FISICA_Y, 5), 1905);
+    EXPECT_LT(ler(FISICA_CORPO_Y, 5), 1905);
 }
 
 TEST_F(Colisoes, HandlersRunMostRecentFirstAndSmallerBodyFirst) {
@@ -115,12 +115,12 @@ TEST_F(Colisoes, TwoCollisionsEndInSuccessiveUpdatesInKeyTextOrder) {
     ASSERT_EQ(eventos.size(), 1u);
     EXPECT_EQ(eventos[0].corpo1, 10u);
     // An update of no time steps nothing but still ends the next stale collision.
-    long y = ler(FISICA_Y, 5);
+    long y = ler(FISICA_CORPO_Y, 5);
     atualizar(0);
     ASSERT_EQ(eventos.size(), 2u);
     EXPECT_EQ(eventos[1].corpo1, 3u);
     EXPECT_EQ(eventos[1].terminando, 'S');
-    EXPECT_EQ(ler(FISICA_Y, 5), y);
+    EXPECT_EQ(ler(FISICA_CORPO_Y, 5), y);
 }
 
 // A floating dynamic circle (body 3) touched by a kinematic circle (body 5) placed around it; the
@@ -131,9 +131,9 @@ class Direcao : public Fisica {
         Fisica::SetUp();
         fisica_criarCorpo(3, 1000, 1000);
         fisica_anexarFigura(3, fisica_criarCirculo(100), -100, -100);
-        escrever(FISICA_MASSA, 3, 5000);
-        escrever(FISICA_FORCA_Y, 3, -49); // 4900 up against a weight of 5 x 980
-        escrever(FISICA_DINAMICO, 3, 'S');
+        escrever(FISICA_CORPO_MASSA, 3, 5000);
+        escrever(FISICA_CORPO_FORCA_Y, 3, -49); // 4900 up against a weight of 5 x 980
+        escrever(FISICA_CORPO_DINAMICO, 3, 'S');
         fisica_criarCorpo(5, 0, 0);
         fisica_anexarFigura(5, fisica_criarCirculo(100), -100, -100);
         fisica_tratarColisoes(gravador, 3, "a");
@@ -144,8 +144,8 @@ class Direcao : public Fisica {
     }
     void colocar(long angulo) {
         double a = angulo * 3.14159265358979323846 / 1800;
-        escrever(FISICA_X, 5, 1000 + std::lround(190 * std::cos(a)));
-        escrever(FISICA_Y, 5, 1000 + std::lround(190 * std::sin(a)));
+        escrever(FISICA_CORPO_X, 5, 1000 + std::lround(190 * std::cos(a)));
+        escrever(FISICA_CORPO_Y, 5, 1000 + std::lround(190 * std::sin(a)));
     }
 };
 
@@ -170,7 +170,7 @@ TEST_F(Direcao, TurningByMoreThanThirtyDegreesCallsTheHandlersAgain) {
             EXPECT_EQ(eventos[1].terminando, 'N');
             EXPECT_NEAR(eventos[1].angulo1, caso.para, 1);
         }
-        EXPECT_NEAR(ler(FISICA_Y, 3), 1000, 1) << "the floating body stays put";
+        EXPECT_NEAR(ler(FISICA_CORPO_Y, 3), 1000, 1) << "the floating body stays put";
     }
 }
 
@@ -185,8 +185,8 @@ TEST_F(Colisoes, HandlerMayDestroyCreateAttachAndChangeMassDuringTheStep) {
         EXPECT_EQ(fisica_existeCorpo(5), 'N');
         EXPECT_EQ(fisica_criarCorpo(7, 1000, 1000), 7u);
         EXPECT_EQ(fisica_anexarFigura(7, figura, 0, 0), nullptr);
-        EXPECT_EQ(escrever(FISICA_DINAMICO, 7, 'S'), nullptr);
-        EXPECT_EQ(escrever(FISICA_MASSA, 3, 9000), nullptr);
+        EXPECT_EQ(escrever(FISICA_CORPO_DINAMICO, 7, 'S'), nullptr);
+        EXPECT_EQ(escrever(FISICA_CORPO_MASSA, 3, 9000), nullptr);
         EXPECT_EQ(fisica_anexarFigura(3, figura, 0, -500), nullptr);
     };
     atualizar(17, 20);
@@ -197,8 +197,8 @@ TEST_F(Colisoes, HandlerMayDestroyCreateAttachAndChangeMassDuringTheStep) {
     EXPECT_EQ(fisica_corpo(7)->forma->getNumChildShapes(), 1);
     EXPECT_EQ(fisica_corpo(3)->forma->getNumChildShapes(), 2);
     // 9000 written, then the 5 x 5 px (10 deep) box's bounding radius 6 x density 1000.
-    EXPECT_EQ(ler(FISICA_MASSA, 3), 9000 + 6 * 1000);
-    EXPECT_GT(ler(FISICA_Y, 7), 1000) << "the new dynamic body falls";
+    EXPECT_EQ(ler(FISICA_CORPO_MASSA, 3), 9000 + 6 * 1000);
+    EXPECT_GT(ler(FISICA_CORPO_Y, 7), 1000) << "the new dynamic body falls";
     atualizar(17, 20);
 }
 

@@ -22,9 +22,9 @@ TEST_F(Figuras, CreationRefusesBadSizesAndStartsWithDefaultMaterial) {
     EXPECT_EQ(fisica_criarCirculo(0), 0u);
     unsigned r = fisica_criarRetangulo(10, 10);
     ASSERT_EQ(r, 1u);
-    EXPECT_EQ(lerFigura(FISICA_DENSIDADE, r), 1000);
-    EXPECT_EQ(lerFigura(FISICA_ATRITO, r), 500);
-    EXPECT_EQ(lerFigura(FISICA_AMORTECIMENTO, r), 500);
+    EXPECT_EQ(lerFigura(FISICA_FIGURA_DENSIDADE, r), 1000);
+    EXPECT_EQ(lerFigura(FISICA_FIGURA_ATRITO, r), 500);
+    EXPECT_EQ(lerFigura(FISICA_FIGURA_AMORTECIMENTO, r), 500);
 }
 
 TEST_F(Figuras, MaterialWritesAreRangeChecked) {
@@ -34,14 +34,14 @@ TEST_F(Figuras, MaterialWritesAreRangeChecked) {
         long valor;
         const char* erro;
     } casos[] = {
-        {FISICA_AMORTECIMENTO, 1001, "Amortecimento fora da faixa de 0 a 100%"},
-        {FISICA_AMORTECIMENTO, -1, "Amortecimento fora da faixa de 0 a 100%"},
-        {FISICA_AMORTECIMENTO, 0, nullptr},
-        {FISICA_AMORTECIMENTO, 1000, nullptr},
-        {FISICA_ATRITO, -1, "Atrito negativo"},
-        {FISICA_ATRITO, 0, nullptr},
-        {FISICA_DENSIDADE, -1, "Densidade negativa"},
-        {FISICA_DENSIDADE, 0, nullptr},
+        {FISICA_FIGURA_AMORTECIMENTO, 1001, "Amortecimento fora da faixa de 0 a 100%"},
+        {FISICA_FIGURA_AMORTECIMENTO, -1, "Amortecimento fora da faixa de 0 a 100%"},
+        {FISICA_FIGURA_AMORTECIMENTO, 0, nullptr},
+        {FISICA_FIGURA_AMORTECIMENTO, 1000, nullptr},
+        {FISICA_FIGURA_ATRITO, -1, "Atrito negativo"},
+        {FISICA_FIGURA_ATRITO, 0, nullptr},
+        {FISICA_FIGURA_DENSIDADE, -1, "Densidade negativa"},
+        {FISICA_FIGURA_DENSIDADE, 0, nullptr},
     };
     for (const Caso& c : casos) {
         EXPECT_STREQ(escreverFigura(c.propriedade, f, c.valor), c.erro) << c.propriedade << " " << c.valor;
@@ -49,7 +49,7 @@ TEST_F(Figuras, MaterialWritesAreRangeChecked) {
             EXPECT_EQ(lerFigura(c.propriedade, f), c.valor);
         }
     }
-    for (unsigned p : {FISICA_DENSIDADE, FISICA_ATRITO, FISICA_AMORTECIMENTO}) {
+    for (unsigned p : {FISICA_FIGURA_DENSIDADE, FISICA_FIGURA_ATRITO, FISICA_FIGURA_AMORTECIMENTO}) {
         EXPECT_STREQ(escreverFigura(p, 9, 1), "Figura invalida");
         EXPECT_EQ(lerFigura(p, 9), 0);
     }
@@ -71,10 +71,10 @@ TEST_F(Figuras, AttachingPlacesTheBoxCornerAndAddsMassByBoundingRadius) {
     }
     fisica_criarCorpo(10, 0, 0);
     fisica_anexarFigura(10, fisica_criarRetangulo(14000, 700), 0, 0);
-    EXPECT_EQ(ler(FISICA_MASSA, 10), 700 * 1000);
+    EXPECT_EQ(ler(FISICA_CORPO_MASSA, 10), 700 * 1000);
     fisica_criarCorpo(11, 0, 0);
     fisica_anexarFigura(11, fisica_criarCirculo(1000), 0, 0);
-    EXPECT_EQ(ler(FISICA_MASSA, 11), 173 * 1000);
+    EXPECT_EQ(ler(FISICA_CORPO_MASSA, 11), 173 * 1000);
 }
 
 TEST_F(Figuras, DensityChangeAddsAreaTimesDifferenceToEveryCarrier) {
@@ -83,12 +83,12 @@ TEST_F(Figuras, DensityChangeAddsAreaTimesDifferenceToEveryCarrier) {
     fisica_criarCorpo(4, 0, 0);
     fisica_anexarFigura(3, f, 0, 0);
     fisica_anexarFigura(4, f, 0, 0);
-    long antes = ler(FISICA_MASSA, 3);
-    EXPECT_EQ(escreverFigura(FISICA_DENSIDADE, f, 1000), nullptr);
-    EXPECT_EQ(ler(FISICA_MASSA, 3), antes) << "the same density changes nothing";
-    EXPECT_EQ(escreverFigura(FISICA_DENSIDADE, f, 1002), nullptr);
-    EXPECT_EQ(ler(FISICA_MASSA, 3), antes + 2 * 20000);
-    EXPECT_EQ(ler(FISICA_MASSA, 4), antes + 2 * 20000);
+    long antes = ler(FISICA_CORPO_MASSA, 3);
+    EXPECT_EQ(escreverFigura(FISICA_FIGURA_DENSIDADE, f, 1000), nullptr);
+    EXPECT_EQ(ler(FISICA_CORPO_MASSA, 3), antes) << "the same density changes nothing";
+    EXPECT_EQ(escreverFigura(FISICA_FIGURA_DENSIDADE, f, 1002), nullptr);
+    EXPECT_EQ(ler(FISICA_CORPO_MASSA, 3), antes + 2 * 20000);
+    EXPECT_EQ(ler(FISICA_CORPO_MASSA, 4), antes + 2 * 20000);
 }
 
 TEST_F(Figuras, DetachingRemovesOnlyThatBodysChild) {
@@ -144,14 +144,15 @@ TEST_F(Figuras, ConfigurationsDriveFigureMaterial) {
     unsigned f = fisica_criarRetangulo(10, 10);
     unsigned config = fisica_configurarFigura();
     ASSERT_EQ(fisica_configFigura_passarTempo(config, 100), nullptr);
-    engine_config_mudarPropriedadeDiscreta(ENGINE_MODULO_FISICA, 2, config, FISICA_ATRITO, 900);
+    engine_config_mudarPropriedadeDiscreta(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, config,
+                                           FISICA_FIGURA_ATRITO, 900);
     EXPECT_EQ(fisica_configFigura_criarPonto(config, 0, 0), 2u);
     EXPECT_EQ(fisica_aplicarConfigFigura(config, 9), 0u);
     unsigned aplicada = fisica_aplicarConfigFigura(config, f);
     atualizar(60);
-    EXPECT_EQ(lerFigura(FISICA_ATRITO, f), 500);
+    EXPECT_EQ(lerFigura(FISICA_FIGURA_ATRITO, f), 500);
     atualizar(60);
-    EXPECT_EQ(lerFigura(FISICA_ATRITO, f), 900);
+    EXPECT_EQ(lerFigura(FISICA_FIGURA_ATRITO, f), 900);
     EXPECT_EQ(fisica_cancelarConfigFigura(aplicada), nullptr);
     EXPECT_STREQ(fisica_cancelarConfigFigura(aplicada), "Configuracao aplicada invalida");
 }

@@ -89,7 +89,7 @@ class Fisica : public ::testing::Test {
         unsigned figura = fisica_criarRetangulo(w, h);
         EXPECT_EQ(fisica_anexarFigura(corpo, figura, -w / 2, -h / 2), nullptr);
         if (dinamico) {
-            EXPECT_EQ(escrever(FISICA_DINAMICO, corpo, 'S'), nullptr);
+            EXPECT_EQ(escrever(FISICA_CORPO_DINAMICO, corpo, 'S'), nullptr);
         }
         return figura;
     }

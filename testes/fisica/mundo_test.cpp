@@ -12,7 +12,7 @@ class Passos : public Fisica {
     void SetUp() override {
         Fisica::SetUp();
         caixa(3, 0, 0, 100, 100, true);
-        escrever(FISICA_DIFICULDADE_MOV, 3, 0);
+        escrever(FISICA_CORPO_DIFICULDADE_MOV, 3, 0);
     }
     double passos() { return fisica_corpo(3)->rigido->getLinearVelocity().y() / (980.0 / 60.0); }
 };
@@ -41,13 +41,13 @@ TEST_F(Passos, AnUpdateOfOneSecondMakesTenSteps) {
 }
 
 TEST_F(Passos, AnUpdateOfZeroStepsNothingButRefreshesProperties) {
-    long y = ler(FISICA_Y, 3); // managed from here on: cached by the engine
-    engine_criarReferencia(ENGINE_MODULO_FISICA, 1, FISICA_Y, 3);
+    long y = ler(FISICA_CORPO_Y, 3); // managed from here on: cached by the engine
+    engine_criarReferencia(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 3);
     atualizar(0);
     EXPECT_NEAR(passos(), 0, 1e-6);
-    EXPECT_EQ(ler(FISICA_Y, 3), y);
+    EXPECT_EQ(ler(FISICA_CORPO_Y, 3), y);
     atualizar(17, 3);
-    EXPECT_GT(ler(FISICA_Y, 3), y) << "the engine's cached value follows the body";
+    EXPECT_GT(ler(FISICA_CORPO_Y, 3), y) << "the engine's cached value follows the body";
 }
 
 // Boxes of several sizes dropped onto a floor and onto one another, with forces, impulses and
@@ -62,11 +62,14 @@ std::vector<float> cena() {
         fisica_criarCorpo(corpo, 300 + 300 * (i % 6), 1000 - 250 * (i / 6));
         fisica_anexarFigura(corpo, i % 3 ? fisica_criarRetangulo(100 + 20 * i, 80) : fisica_criarCirculo(60),
                             -50, -40);
-        engine_propriedade_mudarValor(2, 1, FISICA_ROTACAO, corpo, 100 * i);
-        engine_propriedade_mudarValor(2, 1, FISICA_DINAMICO, corpo, 'S');
-        engine_propriedade_mudarValor(2, 1, FISICA_IMPULSO_X, corpo, (long)i * 7 - 40);
+        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_ROTACAO, corpo,
+                                      100 * i);
+        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_DINAMICO, corpo,
+                                      'S');
+        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_IMPULSO_X,
+                                      corpo, (long)i * 7 - 40);
     }
-    engine_propriedade_mudarValor(2, 1, FISICA_FORCA_X, 5, 30);
+    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_FORCA_X, 5, 30);
     std::vector<float> v;
     for (int q = 0; q < 150; q++) {
         fisica_atualizar(q % 7 == 0 ? 33 : 15);

@@ -343,9 +343,11 @@ TEST(PackedArchive, EveryMemberOpensThroughTheGamesLoaders) {
             EXPECT_EQ(tamanho, sf::Vector2u(f.largura, f.altura));
         }
         unsigned animacao = video_criarAnimacao(textura);
-        EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, 1, 30, animacao, nullptr),
+        EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_IMPRESSAO_LARGURA, animacao, nullptr),
                   long(tamanho.x / f.colunas) * 10);
-        EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, 1, 31, animacao, nullptr),
+        EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_IMPRESSAO_ALTURA, animacao, nullptr),
                   long(tamanho.y / f.linhas) * 10);
     }
     EXPECT_NE(video_abrirFonte("Pumpkin.otf"), 0u);

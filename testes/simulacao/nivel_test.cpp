@@ -125,18 +125,22 @@ TEST_F(Nivel, GroundSensorsCarryTheStripsOverTheTopSurfaces) {
 TEST_F(Nivel, ABodyDroppedAtThePlayersStartLandsOnTheTerrainThroughTheStrips) {
     unsigned corpo = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, 7500, 16000);
     fisica_anexarFigura(corpo, fisica_criarCirculo(100), -100, -100); // 10 px radius, centred
-    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, 1, FISICA_DINAMICO, corpo, 'S');
+    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_DINAMICO, corpo,
+                                  'S');
+    auto ler = [corpo](unsigned propriedade) {
+        return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, corpo,
+                                             nullptr);
+    };
     std::vector<long> alturas;
-    simulacao_executar(
-        3000, 16,
-        {{1000, [&] { alturas.push_back(engine_propriedade_pegarValor(2, 1, FISICA_Y, corpo, nullptr)); }},
-         {2000, [&] { alturas.push_back(engine_propriedade_pegarValor(2, 1, FISICA_Y, corpo, nullptr)); }},
-         {3000, [&] { alturas.push_back(engine_propriedade_pegarValor(2, 1, FISICA_Y, corpo, nullptr)); }}});
+    simulacao_executar(3000, 16,
+                       {{1000, [&] { alturas.push_back(ler(FISICA_CORPO_Y)); }},
+                        {2000, [&] { alturas.push_back(ler(FISICA_CORPO_Y)); }},
+                        {3000, [&] { alturas.push_back(ler(FISICA_CORPO_Y)); }}});
     ASSERT_EQ(alturas.size(), 3u);
     // Resting on the block's top at 1750 px, not on a strip (1740 or 1748): the sensors let it through.
     EXPECT_NEAR(alturas[2], 17400, 15);
     EXPECT_NEAR(alturas[1], alturas[2], 2);
-    EXPECT_NEAR(engine_propriedade_pegarValor(2, 1, FISICA_X, corpo, nullptr), 7500, 50);
+    EXPECT_NEAR(ler(FISICA_CORPO_X), 7500, 50);
 }
 
 } // namespace

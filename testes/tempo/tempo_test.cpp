@@ -133,9 +133,23 @@ TEST_F(Tempo, ChronometerReadsElapsedTicksThroughTheEngine) {
     tempo_avancar(10);
     unsigned cronometro = tempo_criarCronometro();
     tempo_avancar(25);
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_TEMPO, 1, 1, cronometro, nullptr), 25);
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_TEMPO, 1, 1, cronometro + 1, nullptr), 0);
+    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_TEMPO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, cronometro, nullptr),
+              25);
+    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_TEMPO, TEMPO_MODELO_CRONOMETRO,
+                                            TEMPO_CRONOMETRO_TEMPO, cronometro + 1, nullptr),
+              0);
     EXPECT_EQ(tempo_destruirCronometro(cronometro), nullptr);
+}
+
+// The literal numbers are what levels, tools and the other modules hold on to.
+TEST_F(Tempo, ChronometerKeepsItsPublishedNumbers) {
+    EXPECT_EQ(ENGINE_MODULO_TEMPO, 8);
+    EXPECT_EQ(TEMPO_MODELO_CRONOMETRO, 1);
+    EXPECT_EQ(TEMPO_CRONOMETRO_TEMPO, 1);
+    unsigned cronometro = tempo_criarCronometro();
+    tempo_avancar(40);
+    EXPECT_EQ(engine_propriedade_pegarValor(8, 1, 1, cronometro, nullptr), 40);
 }
 
 } // namespace

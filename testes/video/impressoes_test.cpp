@@ -15,7 +15,7 @@ class Impressoes : public VideoTeste {
         ASSERT_NE(grade, 0u);
     }
     std::string cor(unsigned h) {
-        char* texto = reinterpret_cast<char*>(ler(33, h));
+        char* texto = reinterpret_cast<char*>(ler(VIDEO_IMPRESSAO_COR, h));
         std::string lido = texto ? texto : "(nulo)";
         free(texto);
         return lido;
@@ -28,20 +28,20 @@ TEST_F(Impressoes, NewAnimationIsOneFrameLargeWithTheSharedDefaults) {
     struct {
         unsigned propriedade;
         long valor;
-    } esperados[] = {{1, static_cast<long>(grade)},
-                     {2, 0},
-                     {3, 0},
-                     {26, 0},
-                     {27, 10000},
-                     {28, 0},
-                     {29, 0},
-                     {30, 320},
-                     {31, 320},
-                     {32, 0},
-                     {34, 1000},
-                     {35, 1000},
-                     {36, 1000},
-                     {37, 0}};
+    } esperados[] = {{VIDEO_ANIMACAO_TEXTURA, static_cast<long>(grade)},
+                     {VIDEO_ANIMACAO_QUADRO_X, 0},
+                     {VIDEO_ANIMACAO_QUADRO_Y, 0},
+                     {VIDEO_IMPRESSAO_ENTIDADE, 0},
+                     {VIDEO_IMPRESSAO_CAMADA, 10000},
+                     {VIDEO_IMPRESSAO_X, 0},
+                     {VIDEO_IMPRESSAO_Y, 0},
+                     {VIDEO_IMPRESSAO_LARGURA, 320},
+                     {VIDEO_IMPRESSAO_ALTURA, 320},
+                     {VIDEO_IMPRESSAO_ROTACAO, 0},
+                     {VIDEO_IMPRESSAO_VERMELHO, 1000},
+                     {VIDEO_IMPRESSAO_VERDE, 1000},
+                     {VIDEO_IMPRESSAO_AZUL, 1000},
+                     {VIDEO_IMPRESSAO_TRANSPARENCIA, 0}};
     for (auto& e : esperados)
         EXPECT_EQ(ler(e.propriedade, h), e.valor) << "property " << e.propriedade;
     EXPECT_EQ(camada(10000), std::vector<unsigned>{h});
@@ -56,20 +56,20 @@ TEST_F(Impressoes, PropertiesStoreTheirValuesAndRejectUnknownHandlesWithTheirTex
         long valor;
         const char* erroSemImpressao;
     } casos[] = {
-        {1, static_cast<long>(outra), "Animacao invalida"},
-        {2, 7, "Animacao invalida"},
-        {3, -2, "Animacao invalida"},
-        {26, 5, "Impressao invalida"},
-        {27, 12000, "Impressao invalida"},
-        {28, -1234, "Impressao invalida"},
-        {29, 5678, "Impressao invalida"},
-        {30, -320, "Impressao invalida"},
-        {31, 99, "Impressao invalida"},
-        {32, 3600, "Impressao invalida"},
-        {34, 1, "Impressao invalida"},
-        {35, 2000, "Impressao invalida"},
-        {36, -5, "Impressao invalida"},
-        {37, 500, "Impressao invalida"},
+        {VIDEO_ANIMACAO_TEXTURA, static_cast<long>(outra), "Animacao invalida"},
+        {VIDEO_ANIMACAO_QUADRO_X, 7, "Animacao invalida"},
+        {VIDEO_ANIMACAO_QUADRO_Y, -2, "Animacao invalida"},
+        {VIDEO_IMPRESSAO_ENTIDADE, 5, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_CAMADA, 12000, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_X, -1234, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_Y, 5678, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_LARGURA, -320, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_ALTURA, 99, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_ROTACAO, 3600, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_VERMELHO, 1, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_VERDE, 2000, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_AZUL, -5, "Impressao invalida"},
+        {VIDEO_IMPRESSAO_TRANSPARENCIA, 500, "Impressao invalida"},
     };
     const unsigned desconhecida = h + 100;
     for (auto& c : casos) {
@@ -79,13 +79,14 @@ TEST_F(Impressoes, PropertiesStoreTheirValuesAndRejectUnknownHandlesWithTheirTex
         EXPECT_STREQ(erro, c.erroSemImpressao) << "property " << c.propriedade;
         EXPECT_EQ(ler(c.propriedade, desconhecida), 0) << "property " << c.propriedade;
     }
-    EXPECT_STREQ(escrever(33, desconhecida, reinterpret_cast<long>("FFFFFF")), "Impressao invalida");
-    EXPECT_EQ(ler(33, desconhecida), 0);
-    EXPECT_STREQ(escrever(38, desconhecida, 0), "Impressao invalida");
+    EXPECT_STREQ(escrever(VIDEO_IMPRESSAO_COR, desconhecida, reinterpret_cast<long>("FFFFFF")),
+                 "Impressao invalida");
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_COR, desconhecida), 0);
+    EXPECT_STREQ(escrever(VIDEO_IMPRESSAO_DESTRUIR, desconhecida, 0), "Impressao invalida");
     // Properties whose objects do not exist yet answer as for an unknown object.
-    EXPECT_STREQ(escrever(5, h, 12), "Escritura invalida");
-    EXPECT_STREQ(escrever(23, h, 12), "Sistema de particulas invalido");
-    EXPECT_EQ(ler(5, h), 0);
+    EXPECT_STREQ(escrever(VIDEO_ESCRITURA_TAMANHO, h, 12), "Escritura invalida");
+    EXPECT_STREQ(escrever(VIDEO_PARTICULAS_FREQUENCIA, h, 12), "Sistema de particulas invalido");
+    EXPECT_EQ(ler(VIDEO_ESCRITURA_TAMANHO, h), 0);
 }
 
 TEST_F(Impressoes, TextureChangeChecksTheTextureFirstAndKeepsTheOldOne) {
@@ -93,7 +94,7 @@ TEST_F(Impressoes, TextureChangeChecksTheTextureFirstAndKeepsTheOldOne) {
     EXPECT_STREQ(VIDEO_animacao_mudarTextura(h, grade + 50), "Textura invalida");
     EXPECT_STREQ(VIDEO_animacao_mudarTextura(h + 50, grade + 50), "Textura invalida");
     EXPECT_STREQ(VIDEO_animacao_mudarTextura(h + 50, grade), "Animacao invalida");
-    EXPECT_EQ(ler(1, h), static_cast<long>(grade));
+    EXPECT_EQ(ler(VIDEO_ANIMACAO_TEXTURA, h), static_cast<long>(grade));
 }
 
 TEST_F(Impressoes, ColourTextSetsChannelsInOrderAndReportsShortTexts) {
@@ -112,34 +113,34 @@ TEST_F(Impressoes, ColourTextSetsChannelsInOrderAndReportsShortTexts) {
     };
     for (auto& c : casos) {
         unsigned h = video_criarAnimacao(grade);
-        EXPECT_STREQ(escrever(33, h, reinterpret_cast<long>(c.texto)), c.erro) << c.texto;
-        EXPECT_EQ(ler(34, h), c.vermelho) << c.texto;
-        EXPECT_EQ(ler(35, h), c.verde) << c.texto;
-        EXPECT_EQ(ler(36, h), c.azul) << c.texto;
+        EXPECT_STREQ(escrever(VIDEO_IMPRESSAO_COR, h, reinterpret_cast<long>(c.texto)), c.erro) << c.texto;
+        EXPECT_EQ(ler(VIDEO_IMPRESSAO_VERMELHO, h), c.vermelho) << c.texto;
+        EXPECT_EQ(ler(VIDEO_IMPRESSAO_VERDE, h), c.verde) << c.texto;
+        EXPECT_EQ(ler(VIDEO_IMPRESSAO_AZUL, h), c.azul) << c.texto;
     }
 }
 
 TEST_F(Impressoes, ColourReadsBackAsSixUpperCaseDigits) {
     unsigned h = video_criarAnimacao(grade);
     EXPECT_EQ(cor(h), "FFFFFF");
-    escrever(34, h, 1000);
-    escrever(35, h, 0);
-    escrever(36, h, 502);
+    escrever(VIDEO_IMPRESSAO_VERMELHO, h, 1000);
+    escrever(VIDEO_IMPRESSAO_VERDE, h, 0);
+    escrever(VIDEO_IMPRESSAO_AZUL, h, 502);
     EXPECT_EQ(cor(h), "FF0080");
-    escrever(34, h, 60); // 15: one digit in the pair
+    escrever(VIDEO_IMPRESSAO_VERMELHO, h, 60); // 15: one digit in the pair
     EXPECT_EQ(cor(h), "0F0080");
 }
 
 TEST_F(Impressoes, LayerDisappearsWithItsLastImpressionAndComesBack) {
     unsigned a = video_criarAnimacao(grade);
     unsigned b = video_criarAnimacao(grade);
-    EXPECT_EQ(escrever(27, a, 14000), nullptr);
+    EXPECT_EQ(escrever(VIDEO_IMPRESSAO_CAMADA, a, 14000), nullptr);
     EXPECT_EQ(camada(14000), std::vector<unsigned>{a});
     EXPECT_EQ(camada(10000), std::vector<unsigned>{b});
 
     EXPECT_EQ(video_destruirImpressao(a), nullptr);
     EXPECT_FALSE(camadaExiste(14000));
-    EXPECT_EQ(escrever(27, b, 14000), nullptr);
+    EXPECT_EQ(escrever(VIDEO_IMPRESSAO_CAMADA, b, 14000), nullptr);
     EXPECT_FALSE(camadaExiste(10000));
     EXPECT_EQ(camada(14000), std::vector<unsigned>{b});
 
@@ -151,7 +152,7 @@ TEST_F(Impressoes, MovingToTheSameLayerPutsTheImpressionOnTop) {
     unsigned a = video_criarAnimacao(grade);
     unsigned b = video_criarAnimacao(grade);
     EXPECT_EQ(camada(10000), (std::vector<unsigned>{a, b}));
-    escrever(27, a, 10000);
+    escrever(VIDEO_IMPRESSAO_CAMADA, a, 10000);
     EXPECT_EQ(camada(10000), (std::vector<unsigned>{b, a}));
 }
 
@@ -159,7 +160,7 @@ TEST_F(Impressoes, LayerNumbersOutsideTheUsableRangeAreRefused) {
     unsigned a = video_criarAnimacao(grade);
     for (long numero : {-1L, -2L, 65536L, 4000000000L}) {
         EXPECT_STREQ(VIDEO_impressao_mudarCamada(a, numero), "Camada invalida") << numero;
-        EXPECT_EQ(ler(27, a), 10000) << numero;
+        EXPECT_EQ(ler(VIDEO_IMPRESSAO_CAMADA, a), 10000) << numero;
     }
     EXPECT_EQ(engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.camadas), 10001u);
     EXPECT_EQ(camada(10000), std::vector<unsigned>{a});
@@ -170,34 +171,34 @@ TEST_F(Impressoes, TemplateCannotBeDestroyed) {
     VIDEO_pegarImpressao(a)->usos = 1;
     const char* proibido = "Proibido destruir impressoes usadas em ligacoes ou particulas";
     EXPECT_STREQ(video_destruirImpressao(a), proibido);
-    EXPECT_STREQ(escrever(38, a, 0), proibido);
+    EXPECT_STREQ(escrever(VIDEO_IMPRESSAO_DESTRUIR, a, 0), proibido);
     EXPECT_NE(VIDEO_pegarImpressao(a), nullptr);
     VIDEO_pegarImpressao(a)->usos = 0;
-    EXPECT_EQ(escrever(38, a, 0), nullptr);
+    EXPECT_EQ(escrever(VIDEO_IMPRESSAO_DESTRUIR, a, 0), nullptr);
     EXPECT_EQ(VIDEO_pegarImpressao(a), nullptr);
     EXPECT_STREQ(video_destruirImpressao(a), "Impressao invalida");
 }
 
 TEST_F(Impressoes, CopyKeepsItsLayerNumberButIsInNoLayerList) {
     unsigned a = video_criarAnimacao(grade);
-    escrever(27, a, 15000);
-    escrever(2, a, 4);
-    escrever(3, a, 1);
-    escrever(28, a, 70);
-    escrever(33, a, reinterpret_cast<long>("102030"));
+    escrever(VIDEO_IMPRESSAO_CAMADA, a, 15000);
+    escrever(VIDEO_ANIMACAO_QUADRO_X, a, 4);
+    escrever(VIDEO_ANIMACAO_QUADRO_Y, a, 1);
+    escrever(VIDEO_IMPRESSAO_X, a, 70);
+    escrever(VIDEO_IMPRESSAO_COR, a, reinterpret_cast<long>("102030"));
     VIDEO_pegarImpressao(a)->usos = 2;
 
     unsigned copia = video_copiarImpressao(a);
     ASSERT_NE(copia, 0u);
-    EXPECT_EQ(ler(27, copia), 15000);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_CAMADA, copia), 15000);
     EXPECT_EQ(camada(15000), std::vector<unsigned>{a});
     for (unsigned p : {1u, 2u, 3u, 28u, 30u, 31u, 34u, 35u, 36u})
         EXPECT_EQ(ler(p, copia), ler(p, a)) << "property " << p;
     EXPECT_EQ(VIDEO_pegarImpressao(copia)->usos, 0);
     EXPECT_EQ(VIDEO_pegarImpressao(copia)->posicao, copia);
     // The copy has its own kind record.
-    escrever(2, copia, 9);
-    EXPECT_EQ(ler(2, a), 4);
+    escrever(VIDEO_ANIMACAO_QUADRO_X, copia, 9);
+    EXPECT_EQ(ler(VIDEO_ANIMACAO_QUADRO_X, a), 4);
 
     // Destroying the copy leaves the source's layer alone.
     EXPECT_EQ(video_destruirImpressao(copia), nullptr);
@@ -212,7 +213,7 @@ TEST_F(Impressoes, DestroyedHandleIsReusedByTheNextImpression) {
     unsigned c = video_criarAnimacao(grade);
     EXPECT_EQ(c, a);
     EXPECT_EQ(camada(10000), (std::vector<unsigned>{b, c}));
-    EXPECT_EQ(ler(28, c), 0);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_X, c), 0);
 }
 
 TEST_F(Impressoes, ConfigurationFunctionsTargetModelOne) {
@@ -226,11 +227,11 @@ TEST_F(Impressoes, ConfigurationFunctionsTargetModelOne) {
     unsigned aplicada = video_aplicarConfiguracaoImpressao(config, h);
     ASSERT_NE(aplicada, 0u);
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 50, 50);
-    EXPECT_NEAR(ler(28, h), 500, 10);
+    EXPECT_NEAR(ler(VIDEO_IMPRESSAO_X, h), 500, 10);
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, 100, 50);
-    EXPECT_EQ(ler(28, h), 1000);
-    EXPECT_EQ(ler(34, h), 0);
-    EXPECT_EQ(ler(35, h), 1000);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_X, h), 1000);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_VERMELHO, h), 0);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_VERDE, h), 1000);
     EXPECT_EQ(video_cancelarConfiguracaoImpressao(aplicada), nullptr);
 }
 
@@ -239,8 +240,8 @@ TEST_F(Impressoes, UndecodablePictureGivesAnEmptyTexture) {
     ASSERT_NE(t, 0u);
     EXPECT_EQ(VIDEO_pegarTextura(t)->imagem->getSize(), sf::Vector2u(0, 0));
     unsigned h = video_criarAnimacao(t);
-    EXPECT_EQ(ler(30, h), 0);
-    EXPECT_EQ(ler(31, h), 0);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_LARGURA, h), 0);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_ALTURA, h), 0);
     EXPECT_EQ(VIDEO_textura_pegarGPU(VIDEO_pegarTextura(t)), nullptr);
 }
 

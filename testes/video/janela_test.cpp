@@ -48,12 +48,12 @@ class Desenho : public JanelaTeste {
 TEST_F(Desenho, FrameShowsItsRectangleOfThePictureMirroredInPlaceByNegativeSizes) {
     unsigned grade = abrirImagem("grade.png", 10, 2);
     unsigned h = video_criarAnimacao(grade);
-    EXPECT_EQ(ler(30, h), 320);
-    EXPECT_EQ(ler(31, h), 320);
-    escrever(2, h, 3);
-    escrever(3, h, 1);
-    escrever(28, h, 1000);
-    escrever(29, h, 500);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_LARGURA, h), 320);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_ALTURA, h), 320);
+    escrever(VIDEO_ANIMACAO_QUADRO_X, h, 3);
+    escrever(VIDEO_ANIMACAO_QUADRO_Y, h, 1);
+    escrever(VIDEO_IMPRESSAO_X, h, 1000);
+    escrever(VIDEO_IMPRESSAO_Y, h, 500);
     struct {
         const char* nome;
         long largura, altura;
@@ -64,8 +64,8 @@ TEST_F(Desenho, FrameShowsItsRectangleOfThePictureMirroredInPlaceByNegativeSizes
         {"mirrored-y", 320, -320, [](unsigned i, unsigned j) { return corDaGrade(96 + i, 32 + 31 - j); }},
     };
     for (auto& c : casos) {
-        escrever(30, h, c.largura);
-        escrever(31, h, c.altura);
+        escrever(VIDEO_IMPRESSAO_LARGURA, h, c.largura);
+        escrever(VIDEO_IMPRESSAO_ALTURA, h, c.altura);
         video_atualizar(16);
         sf::Image imagem = tela();
         std::string relato;
@@ -83,27 +83,27 @@ TEST_F(Desenho, HigherLayerCoversLowerAndTransparencyBlends) {
     unsigned cores = abrirImagem("cores.png", 2, 1);
     unsigned vermelha = video_criarAnimacao(cores);
     unsigned verde = video_criarAnimacao(cores);
-    escrever(2, verde, 1);
+    escrever(VIDEO_ANIMACAO_QUADRO_X, verde, 1);
     for (unsigned h : {vermelha, verde}) {
-        escrever(28, h, 2000);
-        escrever(29, h, 1000);
+        escrever(VIDEO_IMPRESSAO_X, h, 2000);
+        escrever(VIDEO_IMPRESSAO_Y, h, 1000);
     }
-    escrever(27, vermelha, 2000);
-    escrever(27, verde, 1000);
+    escrever(VIDEO_IMPRESSAO_CAMADA, vermelha, 2000);
+    escrever(VIDEO_IMPRESSAO_CAMADA, verde, 1000);
     std::string relato;
     auto uniforme = [](sf::Color c) { return [c](unsigned, unsigned) { return c; }; };
 
     sf::Image imagem = quadro("layers-red-on-top");
     EXPECT_EQ(diferencas(imagem, 200, 100, 32, 32, uniforme(sf::Color::Red), &relato), 0) << relato;
 
-    escrever(27, vermelha, 500);
+    escrever(VIDEO_IMPRESSAO_CAMADA, vermelha, 500);
     imagem = quadro("layers-green-on-top");
     EXPECT_EQ(diferencas(imagem, 200, 100, 32, 32, uniforme(sf::Color::Green), &relato), 0) << relato;
 
     // Alpha 255 - 500 * 255 / 1000 = 128, over green and, beside it, over black.
-    escrever(27, vermelha, 2000);
-    escrever(37, vermelha, 500);
-    escrever(28, verde, 2160);
+    escrever(VIDEO_IMPRESSAO_CAMADA, vermelha, 2000);
+    escrever(VIDEO_IMPRESSAO_TRANSPARENCIA, vermelha, 500);
+    escrever(VIDEO_IMPRESSAO_X, verde, 2160);
     imagem = quadro("transparency");
     EXPECT_EQ(diferencas(imagem, 200, 100, 16, 32, uniforme(sf::Color(128, 0, 0)), &relato, 1), 0) << relato;
     EXPECT_EQ(diferencas(imagem, 216, 100, 16, 32, uniforme(sf::Color(128, 127, 0)), &relato, 1), 0)
@@ -113,7 +113,7 @@ TEST_F(Desenho, HigherLayerCoversLowerAndTransparencyBlends) {
 TEST_F(Desenho, ColourChannelsTintThePicture) {
     unsigned cores = abrirImagem("cores.png", 1, 1);
     unsigned h = video_criarAnimacao(cores);
-    escrever(33, h, reinterpret_cast<long>("80FF00"));
+    escrever(VIDEO_IMPRESSAO_COR, h, reinterpret_cast<long>("80FF00"));
     std::string relato;
     sf::Image imagem = quadro("tint");
     EXPECT_EQ(diferencas(
@@ -129,7 +129,7 @@ TEST_F(Desenho, ColourChannelsTintThePicture) {
 TEST_F(Desenho, ImpressionFollowsItsEntitysPositionScaleAndRotation) {
     unsigned cores = abrirImagem("cores.png", 2, 1);
     unsigned h = video_criarAnimacao(cores);
-    escrever(26, h, 2);
+    escrever(VIDEO_IMPRESSAO_ENTIDADE, h, 2);
     struct {
         const char* nome;
         long x, y, rotacao, escalaX, escalaY, deslocamentoX;
@@ -143,7 +143,7 @@ TEST_F(Desenho, ImpressionFollowsItsEntitysPositionScaleAndRotation) {
     };
     for (auto& c : casos) {
         CorposTeste::colocar(2, c.x, c.y, c.rotacao, c.escalaX, c.escalaY);
-        escrever(28, h, c.deslocamentoX);
+        escrever(VIDEO_IMPRESSAO_X, h, c.deslocamentoX);
         sf::Image imagem = quadro(c.nome);
         std::string relato;
         EXPECT_EQ(diferencas(
@@ -201,12 +201,12 @@ TEST_F(Desenho, EmptyDurationLeavesThePreviousFrameAndAdvancesNothing) {
 
     sf::Image antes = quadro("before");
     long tempo = VIDEO.tempoVideo;
-    long x = ler(28, h);
-    escrever(29, h, 1500); // would move the frame if anything were drawn
+    long x = ler(VIDEO_IMPRESSAO_X, h);
+    escrever(VIDEO_IMPRESSAO_Y, h, 1500); // would move the frame if anything were drawn
     for (int duracao : {0, -5}) {
         EXPECT_EQ(video_atualizar(duracao), 0);
         EXPECT_EQ(VIDEO.tempoVideo, tempo) << duracao;
-        EXPECT_EQ(ler(28, h), x) << duracao;
+        EXPECT_EQ(ler(VIDEO_IMPRESSAO_X, h), x) << duracao;
         sf::Image depois = tela();
         std::string relato;
         EXPECT_EQ(diferencas(
@@ -217,7 +217,7 @@ TEST_F(Desenho, EmptyDurationLeavesThePreviousFrameAndAdvancesNothing) {
     }
     video_atualizar(16);
     EXPECT_EQ(VIDEO.tempoVideo, tempo + 16);
-    EXPECT_GT(ler(28, h), x);
+    EXPECT_GT(ler(VIDEO_IMPRESSAO_X, h), x);
 }
 
 TEST_F(Desenho, AnimationsOfOnePictureShareOneUploadWhateverChanges) {
@@ -226,11 +226,11 @@ TEST_F(Desenho, AnimationsOfOnePictureShareOneUploadWhateverChanges) {
     unsigned b = video_criarAnimacao(grade);
     for (int quadro = 0; quadro < 5; quadro++) {
         for (unsigned h : {a, b}) {
-            escrever(28, h, quadro * 10);
-            escrever(29, h, quadro * 20);
-            escrever(37, h, quadro * 100);
-            escrever(33, h, reinterpret_cast<long>("A0B0C0"));
-            escrever(2, h, quadro);
+            escrever(VIDEO_IMPRESSAO_X, h, quadro * 10);
+            escrever(VIDEO_IMPRESSAO_Y, h, quadro * 20);
+            escrever(VIDEO_IMPRESSAO_TRANSPARENCIA, h, quadro * 100);
+            escrever(VIDEO_IMPRESSAO_COR, h, reinterpret_cast<long>("A0B0C0"));
+            escrever(VIDEO_ANIMACAO_QUADRO_X, h, quadro);
         }
         video_atualizar(16);
     }

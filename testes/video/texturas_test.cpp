@@ -29,7 +29,7 @@ TEST_F(Texturas, SameNameSharesOneTextureUntilItsLastClose) {
 TEST_F(Texturas, FrameSizeDropsTheRemainderOfThePicture) {
     unsigned t = video_abrirImagem(const_cast<char*>("grade.png"), 31, 1);
     EXPECT_EQ(VIDEO_pegarTextura(t)->imagem->getSize(), sf::Vector2u(320, 64));
-    EXPECT_EQ(ler(30, video_criarAnimacao(t)), 100);
+    EXPECT_EQ(ler(VIDEO_IMPRESSAO_LARGURA, video_criarAnimacao(t)), 100);
 }
 
 TEST_F(Texturas, FontsAreSharedAndClosedTheSameWay) {

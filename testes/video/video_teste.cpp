@@ -20,20 +20,25 @@ sf::RenderWindow* VideoTeste::janela = nullptr;
 void CorposTeste::registrar() {
     valores.clear();
     engine_registrarModulo(ENGINE_MODULO_FISICA);
-    engine_registrarModelo(ENGINE_MODULO_FISICA, 1);
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, 1, 1, pegar<1>, mudar<1>, 'N');
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, 1, 2, pegar<2>, mudar<2>, 'N');
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, 1, 3, pegar<3>, mudar<3>, 'N');
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, 1, 4, pegar<4>, mudar<4>, 'N');
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, 1, 5, pegar<5>, mudar<5>, 'N');
+    engine_registrarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO);
+    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X,
+                                pegar<FISICA_CORPO_X>, mudar<FISICA_CORPO_X>, 'N');
+    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y,
+                                pegar<FISICA_CORPO_Y>, mudar<FISICA_CORPO_Y>, 'N');
+    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_ROTACAO,
+                                pegar<FISICA_CORPO_ROTACAO>, mudar<FISICA_CORPO_ROTACAO>, 'N');
+    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_ESCALA_X,
+                                pegar<FISICA_CORPO_ESCALA_X>, mudar<FISICA_CORPO_ESCALA_X>, 'N');
+    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_ESCALA_Y,
+                                pegar<FISICA_CORPO_ESCALA_Y>, mudar<FISICA_CORPO_ESCALA_Y>, 'N');
 }
 
 void CorposTeste::colocar(unsigned corpo, long x, long y, long rotacao, long escalaX, long escalaY) {
-    valores[{1, corpo}] = x;
-    valores[{2, corpo}] = y;
-    valores[{3, corpo}] = rotacao;
-    valores[{4, corpo}] = escalaX;
-    valores[{5, corpo}] = escalaY;
+    valores[{FISICA_CORPO_X, corpo}] = x;
+    valores[{FISICA_CORPO_Y, corpo}] = y;
+    valores[{FISICA_CORPO_ROTACAO, corpo}] = rotacao;
+    valores[{FISICA_CORPO_ESCALA_X, corpo}] = escalaX;
+    valores[{FISICA_CORPO_ESCALA_Y, corpo}] = escalaY;
 }
 
 sf::Color corDaGrade(unsigned x, unsigned y) {

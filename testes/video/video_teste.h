@@ -1,9 +1,10 @@
 // Fixtures of the video tests: a fresh engine with the video module started, a stand-in physics module
-// (module 2, model 1, properties 1 to 5: X, Y, rotation, scale X and Y of each body) whose values a
-// test sets directly, a few small pictures, and one real window shared by the window tests.
+// (the body's X, Y, rotation, scale X and Y under the physics module's own numbers) whose values a test
+// sets directly, a few small pictures, and one real window shared by the window tests.
 #pragma once
 
 #include "engine/engine.h"
+#include "fisica/fisica.h"
 #include "video/video.h"
 #include "video/video_interno.h"
 
