@@ -22,14 +22,14 @@ class Passos : public Fisica {
 TEST_F(Passos, ThreeUpdatesOfTenMillisecondsMakeOneStepInTheSecond) {
     atualizar(10);
     EXPECT_NEAR(passos(), 0, 1e-4);
-    EXPECT_EQ(ler(FISICA_Y, 3), 0);
+    EXPECT_EQ(ler(FISICA_CORPO_Y, 3), 0);
     atualizar(10);
     EXPECT_NEAR(passos(), 1, 1e-4);
-    EXPECT_EQ(ler(FISICA_Y, 3), 3);
+    EXPECT_EQ(ler(FISICA_CORPO_Y, 3), 3);
     atualizar(10);
     EXPECT_NEAR(passos(), 1, 1e-4);
-    EXPECT_EQ(ler(FISICA_Y, 3), 4);
-    EXPECT_EQ(ler(FISICA_VELOCIDADE_Y, 3), 163);
+    EXPECT_EQ(ler(FISICA_CORPO_Y, 3), 4);
+    EXPECT_EQ(ler(FISICA_CORPO_VELOCIDADE_Y, 3), 163);
 }
 
 TEST_F(Passos, AnUpdateOfOneSecondMakesTenSteps) {
