@@ -102,6 +102,7 @@ TEST(FecharJogo, CloseRequestEndsTheGameWithinASecondWithStatusZeroAfterEveryShu
         }
     }
     EXPECT_EQ(fim.find("ENTRADA - Atualizando"), std::string::npos) << "no frame after the one that closed";
+    EXPECT_EQ(fim.find("Failed"), std::string::npos) << "drawing into the closed window is quiet\n" << fim;
 }
 
 int fechamentos = 0;
