@@ -171,11 +171,16 @@ static bool PLATAFORMA_haTela() {
     return tela && *tela;
 }
 
+unsigned plataforma_unicodeDe1252(unsigned char byte) {
+    return byte >= 0x80 && byte < 0xA0 ? PLATAFORMA_CP1252[byte - 0x80] : byte;
+}
+
 int plataforma_copiarTexto(char* texto) {
     if (!texto || !PLATAFORMA_haTela()) return 0;
+    PLATAFORMA_prepararAreaDeTransferencia();
     std::basic_string<sf::Uint32> unicode;
     for (const unsigned char* c = reinterpret_cast<const unsigned char*>(texto); *c; c++) {
-        sf::Uint32 u = *c >= 0x80 && *c < 0xA0 ? PLATAFORMA_CP1252[*c - 0x80] : *c;
+        sf::Uint32 u = plataforma_unicodeDe1252(*c);
         unicode.push_back(u ? u : '?');
     }
     sf::Clipboard::setString(sf::String(unicode));
@@ -185,6 +190,7 @@ int plataforma_copiarTexto(char* texto) {
 char* plataforma_pegarTextoCopiado() {
     PLATAFORMA.copiado.clear();
     if (PLATAFORMA_haTela()) {
+        PLATAFORMA_prepararAreaDeTransferencia();
         for (sf::Uint32 u : sf::Clipboard::getString()) {
             char c = '?';
             if (u < 0x80 || (u >= 0xA0 && u < 0x100)) {

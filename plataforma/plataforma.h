@@ -53,3 +53,6 @@ _arquivo* plataforma_criarArquivo(char* caminho);
 // nothing and reading gives "". The text returned is the module's and is replaced by the next call.
 int plataforma_copiarTexto(char* texto);
 char* plataforma_pegarTextoCopiado();
+// The Unicode code point of a Windows-1252 byte (the clipboard's code page); 0 for the five bytes the
+// code page leaves unused.
+unsigned plataforma_unicodeDe1252(unsigned char byte);

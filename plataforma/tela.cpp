@@ -2,6 +2,7 @@
 // when it cannot reach the display, so the program asks first and can stop cleanly instead. On X11 the
 // display is the X server named by DISPLAY; elsewhere there is always one.
 #include "plataforma/plataforma.h"
+#include "plataforma/plataforma_interno.h"
 
 #if defined(__unix__) && !defined(__APPLE__)
 #include <X11/Xlib.h>
@@ -50,5 +51,17 @@ int plataforma_pegarTaxaTela() {
     return taxa >= 20 && taxa <= 500 ? taxa : PLATAFORMA_TAXA_PADRAO;
 #else
     return PLATAFORMA_TAXA_PADRAO;
+#endif
+}
+
+void PLATAFORMA_prepararAreaDeTransferencia() {
+#ifdef PLATAFORMA_X11
+    static bool pronto = false;
+    if (pronto) return;
+    Display* tela = XOpenDisplay(nullptr);
+    if (!tela) return;
+    XInternAtom(tela, "UTF8_STRING", False);
+    XCloseDisplay(tela);
+    pronto = true;
 #endif
 }

@@ -6,6 +6,7 @@
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "entidades/entidades.h"
+#include "entrada/entrada.h"
 #include "fisica/fisica.h"
 #include "plataforma/plataforma.h"
 #include "tempo/tempo.h"
@@ -39,6 +40,7 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     fisica_iniciar(opcoes->log, 1000);
     video_iniciar(opcoes->log, opcoes->telaCheia, opcoes->vsync, janela);
     dados_iniciar(opcoes->log);
+    entrada_iniciar(opcoes->log, janela); // makes body 1, the pointer's, before any entity exists
     arquivo_iniciar(opcoes->log);
     // Without the resource archive there is nothing to show: report it and go straight to shut-down.
     if (const char* erro = plataforma_iniciar(opcoes->log)) {
@@ -53,6 +55,7 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
 
 void principal_atualizar(int passo) {
     plataforma_atualizar();
+    entrada_atualizar(); // input handlers run before this frame's physics step
     dados_atualizar(passo);
     fisica_atualizar(passo);
     video_atualizar(passo);

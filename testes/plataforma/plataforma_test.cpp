@@ -2,6 +2,7 @@
 #include "engine/engine.h"
 #include "plataforma/plataforma.h"
 
+#include <SFML/Window/Window.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -184,11 +185,16 @@ TEST_F(Plataforma, AnArchiveNoLayerAcceptsFailsTheStartWithItsReason) {
 
 TEST_F(Plataforma, ClipboardCarriesText) {
     if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
-    // ASCII only: SFML's X11 clipboard answers its own requests through the C locale, which drops
-    // accented letters.
     char texto[] = "musgo 42";
     plataforma_copiarTexto(texto);
     EXPECT_STREQ(plataforma_pegarTextoCopiado(), texto);
+    // Windows-1252 letters beyond ASCII come back whole, even before any window has named the UTF-8
+    // text type on this display; a window made afterwards still opens.
+    char acentos[] = "a\xE7\xE3o \x80 \xFF";
+    plataforma_copiarTexto(acentos);
+    EXPECT_STREQ(plataforma_pegarTextoCopiado(), acentos);
+    sf::Window janela(sf::VideoMode(64, 64), "depois da area de transferencia");
+    EXPECT_TRUE(janela.isOpen());
 }
 
 // --- The program and the archive tool, run as processes ---

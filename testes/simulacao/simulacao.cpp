@@ -2,11 +2,13 @@
 // fixed step instead of waiting for it.
 #include "simulacao.h"
 
+#include "entrada/entrada.h"
 #include "principal/principal.h"
 #include "tempo/tempo.h"
 #include "video/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Window/Event.hpp>
 #include <algorithm>
 #include <memory>
 
@@ -48,4 +50,25 @@ void simulacao_finalizar() {
     if (!janela) return; // nothing started
     principal_finalizar(jogo);
     janela.reset();
+}
+
+static _simulacao_acao SIMULACAO_tecla(unsigned tempo, sf::Keyboard::Key tecla, sf::Event::EventType tipo) {
+    return {tempo, [tecla, tipo] {
+                sf::Event evento{};
+                evento.type = tipo;
+                evento.key.code = tecla;
+                entrada_adicionarEvento(evento);
+            }};
+}
+
+_simulacao_acao simulacao_pressionar(unsigned tempo, sf::Keyboard::Key tecla) {
+    return SIMULACAO_tecla(tempo, tecla, sf::Event::KeyPressed);
+}
+
+_simulacao_acao simulacao_soltar(unsigned tempo, sf::Keyboard::Key tecla) {
+    return SIMULACAO_tecla(tempo, tecla, sf::Event::KeyReleased);
+}
+
+sf::RenderWindow* simulacao_pegarJanela() {
+    return janela.get();
 }

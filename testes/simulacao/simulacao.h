@@ -3,8 +3,14 @@
 // run at given game times, before the frame that reaches them.
 #pragma once
 
+#include <SFML/Window/Keyboard.hpp>
+
 #include <functional>
 #include <vector>
+
+namespace sf {
+class RenderWindow;
+}
 
 struct _simulacao_acao {
     unsigned tempo;              // game time in milliseconds at which it runs
@@ -19,3 +25,10 @@ bool simulacao_iniciar(char desenhar = 'N');
 unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_simulacao_acao> acoes = {});
 // Shuts the modules down as the game does.
 void simulacao_finalizar();
+
+// Timed actions that press or release a key as the window would deliver it: the input module handles it
+// in the frame that runs next, and the key reads as held from the press to the release.
+_simulacao_acao simulacao_pressionar(unsigned tempo, sf::Keyboard::Key tecla);
+_simulacao_acao simulacao_soltar(unsigned tempo, sf::Keyboard::Key tecla);
+// The game's window (null before simulacao_iniciar).
+sf::RenderWindow* simulacao_pegarJanela();

@@ -1,0 +1,127 @@
+#include "tela_propria.h"
+
+// GoogleTest before Xlib, whose macros would rename its identifiers.
+#include <gtest/gtest.h>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+class TelaPropria : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        int canal[2];
+        ASSERT_EQ(pipe(canal), 0);
+        pid_t servidor = fork();
+        ASSERT_GE(servidor, 0);
+        if (servidor == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM); // ends with the test program, however that ends
+            close(canal[0]);
+            int nada = open("/dev/null", O_WRONLY);
+            dup2(nada, STDOUT_FILENO);
+            dup2(nada, STDERR_FILENO);
+            std::string fd = std::to_string(canal[1]);
+            // -displayfd: the server picks a free number and writes it there once it accepts clients.
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(canal[1]);
+        std::string numero;
+        pollfd espera = {canal[0], POLLIN, 0};
+        char c;
+        while (poll(&espera, 1, 20000) > 0 && read(canal[0], &c, 1) == 1 && c != '\n')
+            numero += c;
+        close(canal[0]);
+        ASSERT_FALSE(numero.empty()) << "Xvfb did not start";
+        setenv("DISPLAY", (":" + numero).c_str(), 1);
+    }
+    // No TearDown: SFML keeps its connections to the server until the process ends, and ends the
+    // process with an error status if the server goes first. The server ends after this process.
+};
+
+const auto* registrada = ::testing::AddGlobalTestEnvironment(new TelaPropria);
+
+} // namespace
+
+// The tests' own connection to the server.
+static Display* telaX() {
+    static Display* tela = XOpenDisplay(nullptr);
+    return tela;
+}
+
+bool esperarVisivel(JanelaX janela, double segundos) {
+    auto fim = std::chrono::steady_clock::now() + std::chrono::duration<double>(segundos);
+    do {
+        XWindowAttributes atributos{};
+        if (XGetWindowAttributes(telaX(), janela, &atributos) && atributos.map_state == IsViewable)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < fim);
+    return false;
+}
+
+static Window procurarEm(Window janela, const char* titulo) {
+    char* nome = nullptr;
+    if (XFetchName(telaX(), janela, &nome) && nome) {
+        bool igual = strcmp(nome, titulo) == 0;
+        XFree(nome);
+        if (igual) return janela;
+    }
+    Window raiz, pai, *filhas = nullptr;
+    unsigned quantidade = 0;
+    if (!XQueryTree(telaX(), janela, &raiz, &pai, &filhas, &quantidade)) return 0;
+    Window achada = 0;
+    for (unsigned i = quantidade; i > 0 && !achada; i--) // topmost first
+        achada = procurarEm(filhas[i - 1], titulo);
+    if (filhas) XFree(filhas);
+    return achada;
+}
+
+JanelaX procurarJanela(const char* titulo) {
+    return procurarEm(DefaultRootWindow(telaX()), titulo);
+}
+
+bool pedirFechamento(JanelaX janela) {
+    Display* tela = telaX();
+    Atom protocolos = XInternAtom(tela, "WM_PROTOCOLS", False);
+    Atom apagar = XInternAtom(tela, "WM_DELETE_WINDOW", False);
+    Atom* aceitos = nullptr;
+    int quantidade = 0;
+    bool participa = false;
+    if (XGetWMProtocols(tela, janela, &aceitos, &quantidade)) {
+        for (int i = 0; i < quantidade; i++)
+            participa = participa || aceitos[i] == apagar;
+        XFree(aceitos);
+    }
+    if (!participa) return false;
+    XEvent mensagem{};
+    mensagem.xclient.type = ClientMessage;
+    mensagem.xclient.window = janela;
+    mensagem.xclient.message_type = protocolos;
+    mensagem.xclient.format = 32;
+    mensagem.xclient.data.l[0] = static_cast<long>(apagar);
+    mensagem.xclient.data.l[1] = CurrentTime;
+    XSendEvent(tela, janela, False, NoEventMask, &mensagem);
+    XSync(tela, False);
+    return true;
+}
+
+int xdotool(const std::string& argumentos) {
+    int status = system(("xdotool " + argumentos).c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
