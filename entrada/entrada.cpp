@@ -10,7 +10,6 @@
 #include "engine/engine.h"
 #include "entidades/entidades.h"
 #include "fisica/fisica.h"
-#include "fisica/fisica_interno.h" // numbers of the body's X and Y properties
 #include "plataforma/plataforma.h"
 #include "video/video.h"
 
@@ -311,9 +310,9 @@ int entrada_atualizar() {
     if (ENTRADA.ativo != 'S') return 0;
     ENTRADA_logar("Atualizando modulo de entrada", -1);
     sf::Vector2i ponteiro = ENTRADA_lerPonteiro();
-    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_X, PONTEIRO,
+    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, PONTEIRO,
                                   ponteiro.x * 10L);
-    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_Y, PONTEIRO,
+    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, PONTEIRO,
                                   ponteiro.y * 10L);
     ENTRADA.digitado.clear();
     ENTRADA.moveuMouse = 'N';
@@ -447,7 +446,7 @@ int entrada_pegarValor(unsigned dispositivo, unsigned elemento) {
         long tamanho = elemento == ENTRADA_EIXO_X ? video_pegarLargura() : video_pegarAltura();
         if (tamanho <= 0) return 0;
         long posicao = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
-                                                     elemento == ENTRADA_EIXO_X ? FISICA_X : FISICA_Y,
+                                                     elemento == ENTRADA_EIXO_X ? FISICA_CORPO_X : FISICA_CORPO_Y,
                                                      PONTEIRO, nullptr);
         return static_cast<int>(posicao * 200 / tamanho - 1000);
     }

@@ -31,15 +31,15 @@ using Entrada = EntradaTeste;
 TEST_F(Entrada, PointerBodyIsOneAndEntitiesStartAtTwo) {
     EXPECT_EQ(fisica_existeCorpo(1), 'S');
     EXPECT_EQ(gravador, 2u);
-    EXPECT_EQ(corpoPonteiro(FISICA_DINAMICO), 'N');
+    EXPECT_EQ(corpoPonteiro(FISICA_CORPO_DINAMICO), 'N');
     EXPECT_EQ(fisica_corpo(1)->forma->getNumChildShapes(), 0);
     // Handed-in moves place the pointer; each update moves body 1 there, in tenths of a pixel.
     entregar({movido(123, 45)});
-    EXPECT_EQ(corpoPonteiro(FISICA_X), 1230);
-    EXPECT_EQ(corpoPonteiro(FISICA_Y), 450);
+    EXPECT_EQ(corpoPonteiro(FISICA_CORPO_X), 1230);
+    EXPECT_EQ(corpoPonteiro(FISICA_CORPO_Y), 450);
     entregar({movido(-7, 800)});
-    EXPECT_EQ(corpoPonteiro(FISICA_X), -70);
-    EXPECT_EQ(corpoPonteiro(FISICA_Y), 8000);
+    EXPECT_EQ(corpoPonteiro(FISICA_CORPO_X), -70);
+    EXPECT_EQ(corpoPonteiro(FISICA_CORPO_Y), 8000);
 }
 
 TEST_F(Entrada, SpaceGivesOnePressAndOneReleaseOfKeyboardElement57) {
@@ -126,7 +126,7 @@ TEST_F(Entrada, TwoPointerMovesInOneUpdateGiveOnePairOfAxisNotifications) {
     EXPECT_EQ(chamadas[0].dispositivo, 1u);
     EXPECT_EQ(chamadas[0].elemento, 0);
     EXPECT_EQ(chamadas[1].elemento, 1);
-    EXPECT_EQ(corpoPonteiro(FISICA_X), 200) << "the pointer stands where the last move put it";
+    EXPECT_EQ(corpoPonteiro(FISICA_CORPO_X), 200) << "the pointer stands where the last move put it";
     entregar({movido(40, 40)});
     EXPECT_EQ(chamadas.size(), 4u) << "the next update notifies again";
     entregar({});
