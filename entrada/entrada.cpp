@@ -445,9 +445,9 @@ int entrada_pegarValor(unsigned dispositivo, unsigned elemento) {
         if (elemento != ENTRADA_EIXO_X && elemento != ENTRADA_EIXO_Y) return 0;
         long tamanho = elemento == ENTRADA_EIXO_X ? video_pegarLargura() : video_pegarAltura();
         if (tamanho <= 0) return 0;
-        long posicao = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
-                                                     elemento == ENTRADA_EIXO_X ? FISICA_CORPO_X : FISICA_CORPO_Y,
-                                                     PONTEIRO, nullptr);
+        long posicao = engine_propriedade_pegarValor(
+            ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+            elemento == ENTRADA_EIXO_X ? FISICA_CORPO_X : FISICA_CORPO_Y, PONTEIRO, nullptr);
         return static_cast<int>(posicao * 200 / tamanho - 1000);
     }
     if (dispositivo >= ENTRADA_JOYSTICK) {

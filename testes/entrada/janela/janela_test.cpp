@@ -76,10 +76,12 @@ TEST_F(JanelaReal, PointerMovesNotifyOncePerUpdateAndSetTheAxes) {
     EXPECT_EQ(chamadas[0].elemento, 0);
     EXPECT_EQ(chamadas[1].elemento, 1);
     entrada_atualizar(); // the body follows the pointer at the start of each update
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 1, nullptr),
-              2000);
-    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 1, nullptr),
-              1500);
+    EXPECT_EQ(
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 1, nullptr),
+        2000);
+    EXPECT_EQ(
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, 1, nullptr),
+        1500);
 
     int largura = static_cast<int>(video_pegarLargura()), altura = static_cast<int>(video_pegarAltura());
     ASSERT_EQ(janela->getSize(), sf::Vector2u(static_cast<unsigned>(largura), static_cast<unsigned>(altura)));
