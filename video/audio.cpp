@@ -32,9 +32,9 @@ static _video_escuta VIDEO_escutar(double centroX, double centroY, double largur
     _video_escuta e;
     e.dx = static_cast<long>(static_cast<double>(x) - centroX * 10.0);
     e.dy = static_cast<long>(centroY * 10.0 - static_cast<double>(y));
-    // Whole pixels, as the view's size reads; a view under one pixel still has a diagonal.
+    // In whole pixels; a view under one pixel still has a diagonal to divide by.
     double w = std::trunc(std::fabs(largura)), h = std::trunc(std::fabs(altura));
-    double diagonal = std::max(1.0, std::trunc(std::sqrt(w * w + h * h)));
+    double diagonal = std::max(1.0, std::sqrt(w * w + h * h));
     double dx = static_cast<double>(e.dx), dy = static_cast<double>(e.dy);
     e.distancia = static_cast<long>(std::sqrt(dx * dx + dy * dy) * 100.0 / diagonal);
     return e;
