@@ -308,8 +308,7 @@ static bool VIDEO_antes(const _video_camera* a, const _video_camera* b) {
     return a->posicao < b->posicao;
 }
 
-// Insertion sort: the lists hold a handful of cameras and std::sort may allocate nothing either, but
-// this keeps the order rule in one place.
+// A handful of cameras: an insertion sort, with no allocation.
 static void VIDEO_cameras_ordenar(std::vector<_video_camera*>& lista) {
     for (size_t i = 1; i < lista.size(); i++)
         for (size_t j = i; j > 0 && VIDEO_antes(lista[j], lista[j - 1]); j--)

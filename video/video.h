@@ -92,7 +92,8 @@ int video_finalizar();
 
 long video_pegarLarguraInterna();
 long video_pegarAlturaInterna();
-// Take effect the next time the window is created.
+// Take effect in the next camera layout, and for the default view the next time the window is created
+// or a frame has drawn through camera views.
 int video_mudarLarguraInterna(long largura);
 int video_mudarAlturaInterna(long altura);
 // The window's size in pixels.

@@ -1,5 +1,6 @@
-// Video module internals: the module state, the records of layers, impressions, animations, textures
-// and fonts, and the helpers the module's sources share. Only the module and its tests include it.
+// Video module internals: the module state, the records of layers, impressions, animations, textures,
+// fonts, cameras and their views, and the helpers the module's sources share. Only the module and its tests
+// include it.
 #pragma once
 
 #include "video/video.h"
