@@ -100,35 +100,73 @@ const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y,
     }
 }
 
+// Animations and texts that follow an entity (handles from 2; 1 is the mouse pointer's body) belong to
+// the world and are seen through the cameras; everything else is drawn on the logical screen.
+static bool VIDEO_noMundo(const _video_impressao* impressao) {
+    return impressao->entidade > 1 &&
+           (impressao->tipo == VIDEO_TIPO_ANIMACAO || impressao->tipo == VIDEO_TIPO_ESCRITURA);
+}
+
+static void VIDEO_desenharNaCamada(_video_impressao* impressao, unsigned duracao) {
+    long x = 0, y = 0, rotacao = 0, escalaX = 1000, escalaY = 1000;
+    if (impressao->entidade != 0) {
+        // The entity handle is its body's handle in the physics module.
+        unsigned corpo = static_cast<unsigned>(impressao->entidade);
+        x = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, corpo,
+                                          nullptr);
+        y = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, corpo,
+                                          nullptr);
+        rotacao = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+                                                FISICA_CORPO_ROTACAO, corpo, nullptr);
+        escalaX = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+                                                FISICA_CORPO_ESCALA_X, corpo, nullptr);
+        escalaY = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
+                                                FISICA_CORPO_ESCALA_Y, corpo, nullptr);
+    }
+    VIDEO_desenharImpressao(impressao, x, y, static_cast<int>(rotacao), static_cast<int>(escalaX),
+                            static_cast<int>(escalaY), 0, 0, duracao);
+}
+
 void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
     VIDEO_logar("Imprimindo camada", static_cast<int>(camada->numero));
     // The layer's links are drawn here first, under its impressions.
     unsigned lista = camada->impressoes;
     unsigned long numero = camada->numero;
+    unsigned visoes = VIDEO_pegarQuantidadeVisoes();
     // Reread the size each time: a drawing may remove impressions from the list (and the layer).
-    for (unsigned i = 1; i <= engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, lista); i++) {
-        unsigned h = static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, i));
-        _video_impressao* impressao = VIDEO_pegarImpressao(h);
-        if (!impressao) continue;
-        long x = 0, y = 0, rotacao = 0, escalaX = 1000, escalaY = 1000;
-        if (impressao->entidade != 0) {
-            // The entity handle is its body's handle in the physics module.
-            unsigned corpo = static_cast<unsigned>(impressao->entidade);
-            x = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X,
-                                              corpo, nullptr);
-            y = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y,
-                                              corpo, nullptr);
-            rotacao = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
-                                                    FISICA_CORPO_ROTACAO, corpo, nullptr);
-            escalaX = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
-                                                    FISICA_CORPO_ESCALA_X, corpo, nullptr);
-            escalaY = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
-                                                    FISICA_CORPO_ESCALA_Y, corpo, nullptr);
+    for (unsigned i = 1; i <= engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, lista);) {
+        _video_impressao* impressao = VIDEO_pegarImpressao(
+            static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, i)));
+        if (!impressao) {
+            i++;
+            continue;
         }
-        // World objects (entity > 1) are drawn once per camera view when there are cameras; until
-        // then everything is drawn once with the window's default view.
-        VIDEO_desenharImpressao(impressao, x, y, static_cast<int>(rotacao), static_cast<int>(escalaX),
-                                static_cast<int>(escalaY), 0, 0, duracao);
+        if (visoes == 0 || !VIDEO_noMundo(impressao)) {
+            VIDEO_desenharNaCamada(impressao, duracao);
+            i++;
+            continue;
+        }
+        // A run of world impressions is drawn through each view in turn, one change of view per view
+        // rather than per impression. Views never overlap in the window, so the picture is the one that
+        // drawing each impression through every view would give.
+        unsigned fim = i + 1;
+        for (; fim <= engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, lista); fim++) {
+            _video_impressao* seguinte = VIDEO_pegarImpressao(
+                static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, fim)));
+            if (seguinte && !VIDEO_noMundo(seguinte)) break;
+        }
+        for (unsigned v = 1; v <= visoes; v++) {
+            _video_visao* visao = VIDEO_pegarVisao(v);
+            if (!visao) continue;
+            VIDEO.janela->setView(*visao->visao);
+            for (unsigned k = i; k < fim; k++) {
+                _video_impressao* mundo = VIDEO_pegarImpressao(
+                    static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, k)));
+                if (mundo) VIDEO_desenharNaCamada(mundo, duracao);
+            }
+        }
+        VIDEO_usarVisaoPadrao();
+        i = fim;
     }
     VIDEO_logar("Camada impressa", static_cast<int>(numero));
 }

@@ -2,8 +2,9 @@
 // Depends on the engine core (registry, vectors, configurations) and on SFML's graphics module. The
 // window object belongs to the program entry; the module opens it and draws into it.
 //
-// Every frame clears the window, draws the layers from the lowest number to the highest and
-// presents; between frames the game changes the collections freely.
+// Every frame lays out the camera views, clears the window, draws the layers from the lowest number to
+// the highest (world impressions once through each view) and presents; between frames the game
+// changes the collections freely.
 #include "video/video.h"
 #include "engine/engine.h"
 #include "video/video_interno.h"
@@ -38,20 +39,14 @@ const char* VIDEO_mudar(unsigned, long) {
     return nullptr;
 }
 
-// Texts, particle systems, camera references and cameras have their property numbers reserved here
-// but no objects of their own yet: every handle names nothing, so reads give 0 and writes report the
-// unknown object, exactly as for a stale handle.
+// Texts and particle systems have their property numbers reserved here but no objects of their own
+// yet: every handle names nothing, so reads give 0 and writes report the unknown object, exactly as
+// for a stale handle.
 static const char* VIDEO_escritura_semObjeto(unsigned, long) {
     return "Escritura invalida";
 }
 static const char* VIDEO_particulas_semObjeto(unsigned, long) {
     return "Sistema de particulas invalido";
-}
-static const char* VIDEO_referencia_semObjeto(unsigned, long) {
-    return "Referencia invalida";
-}
-static const char* VIDEO_camera_semObjeto(unsigned, long) {
-    return "Camera invalida";
 }
 
 static void VIDEO_registrarPropriedades() {
@@ -65,15 +60,7 @@ static void VIDEO_registrarPropriedades() {
                                     VIDEO_particulas_semObjeto, 'S');
     engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
                                 VIDEO_PARTICULAS_NUMERO_PARTICULAS, VIDEO_pegar, VIDEO_mudar, 'S');
-
-    engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA);
-    for (unsigned p = VIDEO_REFERENCIA_MARGEM_ESQ; p <= VIDEO_REFERENCIA_MARGEM_BAI; p++)
-        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA, p, VIDEO_pegar,
-                                    VIDEO_referencia_semObjeto, 'S');
-    engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA);
-    for (unsigned p = VIDEO_CAMERA_X; p <= VIDEO_CAMERA_ZOOM; p++)
-        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, p, VIDEO_pegar,
-                                    VIDEO_camera_semObjeto, 'S');
+    VIDEO_registrarPropriedadesCamera();
 }
 
 const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWindow* janela) {
@@ -128,7 +115,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
 }
 
 // The logical screen, stretched over the whole window whatever its size.
-static void VIDEO_usarVisaoPadrao() {
+void VIDEO_usarVisaoPadrao() {
     VIDEO.janela->setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(VIDEO.larguraInterna),
                                                  static_cast<float>(VIDEO.alturaInterna))));
 }
@@ -156,8 +143,9 @@ int video_atualizar(int duracao) {
     if (duracao <= 0) return 0;
     VIDEO.tempoVideo += duracao;
 
-    // Camera views are rebuilt here each frame; with no cameras everything uses the default view.
-
+    // Views first, from this frame's entity positions; a zoom or offset a configuration changes below
+    // shows from the next frame. Sounds are placed from these views even when nothing is drawn.
+    VIDEO_configurarCameras();
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, VIDEO.tempoVideo, duracao);
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO.tempoVideo, duracao);
     if (VIDEO.desenhar == 'N') return 0;

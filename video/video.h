@@ -92,7 +92,8 @@ int video_finalizar();
 
 long video_pegarLarguraInterna();
 long video_pegarAlturaInterna();
-// Take effect the next time the window is created.
+// Take effect in the next camera layout, and for the default view the next time the window is created
+// or a frame has drawn through camera views.
 int video_mudarLarguraInterna(long largura);
 int video_mudarAlturaInterna(long altura);
 // The window's size in pixels.
@@ -169,3 +170,61 @@ const char* video_configuracao_impressao_mudarEntidade(unsigned config, unsigned
 // The text must outlive the configuration: its pointer is the value written.
 const char* video_configuracao_impressao_mudarCor(unsigned config, char* cor);
 const char* video_configuracao_impressao_destruirImpressao(unsigned config);
+
+// --- Cameras and the references they follow ---
+//
+// A camera either looks at a fixed rectangle of the world or keeps its references in view: a reference
+// is an entity with margins (pixels) around it. Every frame the cameras become views of the window:
+// cameras of equal zoom whose rectangles meet share one view, cameras apart split the window. With no
+// camera, world impressions are drawn through the window's default view (the world's top-left corner).
+
+// Zoom 1000, X = Y = 0, no references. 0 when it cannot be stored.
+unsigned video_criarCamera();
+// Null, or the vector's error text for an unknown camera.
+const char* video_destruirCamera(unsigned camera);
+// A reference to the entity, all margins 0. 0 when it cannot be stored.
+unsigned video_criarReferencia(unsigned entidade);
+// Null, or the vector's error text for an unknown reference. Cameras following it stop following it.
+const char* video_destruirReferencia(unsigned referencia);
+// The reference's position in the camera's list (from 1); 0 when either does not exist or the list
+// cannot grow. A reference may be followed by several cameras.
+unsigned video_camera_adicionarReferencia(unsigned camera, unsigned referencia);
+// X and Y in tenths of a pixel, a signed value carried by the unsigned type: without references the
+// left (top) edge of the fixed rectangle, with references extra room to the right (down) when positive,
+// to the left (up) when negative. Null or "Camera invalida".
+const char* video_camera_mudarX(unsigned camera, unsigned long x);
+const char* video_camera_mudarY(unsigned camera, unsigned long y);
+// Zoom in thousandths: 1000 shows world pixels at logical-screen size, 2000 magnifies twice. A zoom
+// that is not positive (the value read as a signed 32-bit number) is refused with "Zoom invalido" and
+// changes nothing. Otherwise null or "Camera invalida".
+const char* video_camera_mudarZoom(unsigned camera, unsigned zoom);
+// Margins in pixels. A negative margin (the value read as a signed 32-bit number) is refused with
+// "Margem invalida" and changes nothing. Otherwise null or "Referencia invalida".
+const char* video_referencia_mudarMargemEsq(unsigned referencia, unsigned margem);
+const char* video_referencia_mudarMargemDir(unsigned referencia, unsigned margem);
+const char* video_referencia_mudarMargemCim(unsigned referencia, unsigned margem);
+const char* video_referencia_mudarMargemBai(unsigned referencia, unsigned margem);
+
+// Continuous changes of a camera configuration, made with engine_criarConfig(ENGINE_MODULO_VIDEO,
+// VIDEO_MODELO_CAMERA) and applied with engine_config_aplicar to a camera handle.
+const char* video_configuracao_camera_mudarX(unsigned config, long x);
+const char* video_configuracao_camera_mudarY(unsigned config, long y);
+const char* video_configuracao_camera_mudarZoom(unsigned config, long zoom);
+
+// --- Sound placement, seen from the views of the current frame ---
+
+// Where a sound is heard and how loud: the direction from the listener (x to the right, y up, z the
+// depth) inside a box of the logical screen's size, and the volume in thousandths.
+struct _video_som {
+    long x;      // within -larguraInterna .. larguraInterna
+    long y;      // within -alturaInterna .. alturaInterna
+    long z;      // the depth given x larguraInterna / 1000, shrunk with x and y when they are clamped
+    long volume; // thousandths; 1000 for a range of 0 or less; negative beyond the range of a relative sound
+};
+
+// noMundo 'S': (x, y) is a world position in tenths of a pixel and alcance a range in thousandths of a
+// view's diagonal, measured from the views of the current frame (from the default view when there is
+// none). Any other noMundo: (x, y) is already relative to the listener, tenths of a pixel, x to the
+// right and y up, and alcance is a range in pixels. z is the sound's depth.
+// The record is malloc'd and the caller frees it; null only when memory runs out.
+_video_som* video_calcularAudio(long x, long y, int z, int alcance, char noMundo);

@@ -1,5 +1,6 @@
-// Video module internals: the module state, the records of layers, impressions, animations, textures
-// and fonts, and the helpers the module's sources share. Only the module and its tests include it.
+// Video module internals: the module state, the records of layers, impressions, animations, textures,
+// fonts, cameras and their views, and the helpers the module's sources share. Only the module and its tests
+// include it.
 #pragma once
 
 #include "video/video.h"
@@ -8,12 +9,14 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/View.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/InputStream.hpp>
 
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 enum { VIDEO_TIPO_ANIMACAO = 0, VIDEO_TIPO_ESCRITURA = 1, VIDEO_TIPO_PARTICULAS = 2 };
 
@@ -35,6 +38,9 @@ struct _video_ritmo {
     sf::Clock relogio;                      // time since the previous present
     float intervalos[VIDEO_RITMO_AMOSTRAS]; // seconds between presents
 };
+
+struct _video_camera;
+struct _video_visao;
 
 struct _video_estado {
     long larguraInterna;      // logical screen width, pixels
@@ -62,6 +68,10 @@ struct _video_estado {
     unsigned long envios;           // pictures uploaded to the GPU so far (tests and benchmarks read it)
     _video_ritmo ritmo;             // pacing of presented frames
     std::set<std::string> avisados; // resource names already reported missing or damaged
+
+    // Working lists of the camera layout, kept so that a frame allocates nothing once they have grown.
+    std::vector<_video_camera*> arranjo;     // the cameras still in the layout, by zoom then left edge
+    std::vector<_video_visao*> visoesLivres; // view records of earlier frames, ready for reuse
 };
 
 extern _video_estado VIDEO;
@@ -200,3 +210,62 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
                                    float preenchimento);
 // Releases what an animation holds besides its record.
 void VIDEO_liberarAnimacao(_video_animacao* animacao);
+
+// --- Cameras and references ---
+
+// A rectangle of the world, tenths of a pixel.
+struct _video_retangulo {
+    long esquerda, direita, cima, baixo;
+};
+
+// The fields from zoom to viewport are the layout's working state, recomputed every frame.
+struct _video_camera {
+    long zoom;                           // thousandths; always positive
+    long x, y;                           // tenths: fixed corner without references, extra room with them
+    long largura, altura;                // tenths: the rectangle's size
+    char marcada;                        // 'S' once merged into another camera this frame
+    long larguraMax, alturaMax;          // tenths: the target the rectangle is widened to
+    long deslocamentoX, deslocamentoY;   // tenths: how far the widening leans right (down), to part views
+    long esquerda, direita, cima, baixo; // tenths: the rectangle, widened to the target by the end
+    float viewport[4];                   // left, width, top, height: the view's share of the window, 0..1
+    unsigned referencias;                // integer vector of the reference handles followed
+    _video_retangulo exigido;            // tenths: what must stay in view (references and extra room)
+    unsigned long posicao;               // its own handle, the last word when ordering cameras
+};
+
+struct _video_referencia {
+    long margemEsq, margemDir, margemCim, margemBai; // pixels around the entity, never negative
+    unsigned long entidade;                          // entity followed; its handle is its body's
+};
+
+// One view of the current frame; the record is malloc'd, the view new'd and owned by it.
+struct _video_visao {
+    sf::View* visao;
+    float esquerda, direita, cima, baixo; // the world rectangle shown, pixels
+};
+
+_video_camera* VIDEO_pegarCamera(unsigned camera);
+_video_referencia* VIDEO_pegarReferencia(unsigned referencia);
+// The per-frame layout: empties visoes and builds one view per group of cameras. Returns 1.
+int VIDEO_configurarCameras();
+// The views of the current frame, in drawing order.
+unsigned VIDEO_pegarQuantidadeVisoes();
+_video_visao* VIDEO_pegarVisao(unsigned posicao);
+// The window's view over the logical screen, stretched over the whole window.
+void VIDEO_usarVisaoPadrao();
+void VIDEO_registrarPropriedadesCamera();
+
+long VIDEO_referencia_pegarMargemEsq(unsigned h);
+const char* VIDEO_referencia_mudarMargemEsq(unsigned h, long margem);
+long VIDEO_referencia_pegarMargemDir(unsigned h);
+const char* VIDEO_referencia_mudarMargemDir(unsigned h, long margem);
+long VIDEO_referencia_pegarMargemCim(unsigned h);
+const char* VIDEO_referencia_mudarMargemCim(unsigned h, long margem);
+long VIDEO_referencia_pegarMargemBai(unsigned h);
+const char* VIDEO_referencia_mudarMargemBai(unsigned h, long margem);
+long VIDEO_camera_pegarX(unsigned h);
+const char* VIDEO_camera_mudarX(unsigned h, long x);
+long VIDEO_camera_pegarY(unsigned h);
+const char* VIDEO_camera_mudarY(unsigned h, long y);
+long VIDEO_camera_pegarZoom(unsigned h);
+const char* VIDEO_camera_mudarZoom(unsigned h, long zoom);

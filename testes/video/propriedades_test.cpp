@@ -62,8 +62,35 @@ TEST_F(PropriedadesPublicadas, EachNumberReachesTheAttributeItNames) {
     EXPECT_EQ(std::string(cor ? cor : "(nulo)"), "56595B"); // the three channels above, 0 to 255
     free(cor);
 
-    // Texts, particle systems, camera references and cameras have no objects yet: each number is
-    // pinned to the kind whose refusal answers it.
+    // Camera references and cameras: each number reads the field it names, and writes it.
+    unsigned referencia = video_criarReferencia(2), camera = video_criarCamera();
+    ASSERT_NE(referencia, 0u);
+    ASSERT_NE(camera, 0u);
+    _video_referencia* r = VIDEO_pegarReferencia(referencia);
+    _video_camera* c = VIDEO_pegarCamera(camera);
+    struct {
+        unsigned constante, modelo, numero, objeto;
+        long* campo;
+    } campos[] = {
+        {VIDEO_REFERENCIA_MARGEM_ESQ, 2, 1, referencia, &r->margemEsq},
+        {VIDEO_REFERENCIA_MARGEM_DIR, 2, 2, referencia, &r->margemDir},
+        {VIDEO_REFERENCIA_MARGEM_CIM, 2, 3, referencia, &r->margemCim},
+        {VIDEO_REFERENCIA_MARGEM_BAI, 2, 4, referencia, &r->margemBai},
+        {VIDEO_CAMERA_X, 3, 1, camera, &c->x},
+        {VIDEO_CAMERA_Y, 3, 2, camera, &c->y},
+        {VIDEO_CAMERA_ZOOM, 3, 3, camera, &c->zoom},
+    };
+    for (auto& p : campos) {
+        EXPECT_EQ(p.constante, p.numero);
+        *p.campo = 100 * p.modelo + p.numero;
+        EXPECT_EQ(engine_propriedade_pegarValor(3, p.modelo, p.numero, p.objeto, nullptr), *p.campo)
+            << p.modelo << " " << p.numero;
+        EXPECT_EQ(engine_propriedade_mudarValor(3, p.modelo, p.numero, p.objeto, 7000 + p.numero), nullptr);
+        EXPECT_EQ(*p.campo, 7000 + static_cast<long>(p.numero)) << p.modelo << " " << p.numero;
+    }
+
+    // Texts and particle systems have no objects yet: each number is pinned to the kind whose refusal
+    // answers it.
     const char* escritura = "Escritura invalida";
     const char* particulas = "Sistema de particulas invalido";
     struct {
@@ -92,13 +119,6 @@ TEST_F(PropriedadesPublicadas, EachNumberReachesTheAttributeItNames) {
         {VIDEO_PARTICULAS_FREQUENCIA, 1, 23, particulas},
         {VIDEO_PARTICULAS_CONSTANCIA, 1, 24, particulas},
         {VIDEO_PARTICULAS_NUMERO_PARTICULAS, 1, 25, nullptr}, // read-only: writes are ignored
-        {VIDEO_REFERENCIA_MARGEM_ESQ, 2, 1, "Referencia invalida"},
-        {VIDEO_REFERENCIA_MARGEM_DIR, 2, 2, "Referencia invalida"},
-        {VIDEO_REFERENCIA_MARGEM_CIM, 2, 3, "Referencia invalida"},
-        {VIDEO_REFERENCIA_MARGEM_BAI, 2, 4, "Referencia invalida"},
-        {VIDEO_CAMERA_X, 3, 1, "Camera invalida"},
-        {VIDEO_CAMERA_Y, 3, 2, "Camera invalida"},
-        {VIDEO_CAMERA_ZOOM, 3, 3, "Camera invalida"},
     };
     for (auto& p : escritas) {
         EXPECT_EQ(p.constante, p.numero);
