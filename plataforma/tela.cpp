@@ -15,13 +15,20 @@
 
 static const int PLATAFORMA_TAXA_PADRAO = 60; // Hz, when the display does not say
 
+#ifdef PLATAFORMA_X11
+// Our own connection to the display, opened at the first question and kept for the whole run. A
+// virtual server (Xvfb) resets when its last client leaves and refuses connections meanwhile: closing
+// this one before the window connects could leave SFML refused, and SFML aborts when refused.
+static Display* PLATAFORMA_tela() {
+    static Display* tela = nullptr;
+    if (!tela) tela = XOpenDisplay(nullptr);
+    return tela;
+}
+#endif
+
 const char* plataforma_verificarTela() {
 #ifdef PLATAFORMA_X11
-    Display* tela = XOpenDisplay(nullptr);
-    if (tela) {
-        XCloseDisplay(tela);
-        return nullptr;
-    }
+    if (PLATAFORMA_tela()) return nullptr;
     static std::string mensagem;
     const char* nome = getenv("DISPLAY");
     mensagem = nome && *nome ? "Erro ao abrir a tela: o servidor grafico \"" + std::string(nome) +
@@ -36,7 +43,7 @@ const char* plataforma_verificarTela() {
 
 int plataforma_pegarTaxaTela() {
 #ifdef PLATAFORMA_X11
-    Display* tela = XOpenDisplay(nullptr);
+    Display* tela = PLATAFORMA_tela();
     if (!tela) return PLATAFORMA_TAXA_PADRAO;
     int taxa = 0, eventos = 0, erros = 0;
     if (XRRQueryExtension(tela, &eventos, &erros)) {
@@ -46,7 +53,6 @@ int plataforma_pegarTaxaTela() {
             XRRFreeScreenConfigInfo(config);
         }
     }
-    XCloseDisplay(tela);
     // Some servers report 0 or nonsense (virtual displays): fall back to the common rate.
     return taxa >= 20 && taxa <= 500 ? taxa : PLATAFORMA_TAXA_PADRAO;
 #else
@@ -58,10 +64,9 @@ void PLATAFORMA_prepararAreaDeTransferencia() {
 #ifdef PLATAFORMA_X11
     static bool pronto = false;
     if (pronto) return;
-    Display* tela = XOpenDisplay(nullptr);
+    Display* tela = PLATAFORMA_tela();
     if (!tela) return;
     XInternAtom(tela, "UTF8_STRING", False);
-    XCloseDisplay(tela);
     pronto = true;
 #endif
 }

@@ -75,6 +75,19 @@ TEST(Programa, WithoutADisplayEveryWindowProgramSaysSoAndFails) {
     }
 }
 
+// A virtual display that resets when its last client leaves (plain xvfb-run, as the README suggests)
+// refuses connections meanwhile: asking whether there is a display must not be that last client, or
+// the window that follows is refused and the media library aborts. Ten fresh servers, ten starts.
+TEST(Programa, StartsEveryTimeUnderAFreshVirtualDisplay) {
+    for (int i = 0; i < 10; i++) {
+        std::string erros;
+        int status = executar("xvfb-run -a -s '-screen 0 640x360x24' sh -c '\"" MOSSROVER2_BINARIO
+                              "\" -vsyncOff & p=$!; sleep 1; kill $p; wait $p'",
+                              &erros);
+        EXPECT_EQ(status, 128 + 15) << "start " << i << " did not survive its first second\n" << erros;
+    }
+}
+
 // With vertical sync asked for, the game never presents faster than the display refreshes, also on a
 // display that ignores the request (this one, under Xvfb). Asked to run unpaced, it does not complain
 // that the display cannot sync.
