@@ -3,7 +3,7 @@
 //   - sequential read of every member of an archive vs `xz -dc` of the same content as one .xz file;
 //   - the cipher's ECB throughput vs `openssl speed -evp aes-128-ecb` without AES-NI;
 //   - packing the archive vs `xz -9e` of the same content.
-// Usage: bench_arquivo [megabytes of content, default 10]
+// Usage: see BENCH_USO.
 #include "arquivo/AES.h"
 #include "arquivo/arquivo.h"
 #include "dados/dados.h"
@@ -23,6 +23,21 @@
 
 namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
+
+static const char* const BENCH_USO =
+    "uso: bench_arquivo [megabytes]\n"
+    "  megabytes   synthetic content to pack and read: a whole number from 1 to "
+    "1024 (default 10)\n";
+static const unsigned long BENCH_MEGAS_MAXIMO = 1024;
+
+// A whole decimal number within [minimo, maximo]; signs, blanks, fractions and trailing text are refused
+// (strtoul alone would take "-1" as a huge size).
+static bool BENCH_lerNumero(const char* texto, unsigned long minimo, unsigned long maximo,
+                            unsigned long* valor) {
+    if (!*texto || strlen(texto) > 9 || strspn(texto, "0123456789") != strlen(texto)) return false;
+    *valor = strtoul(texto, nullptr, 10);
+    return *valor >= minimo && *valor <= maximo;
+}
 
 static double BENCH_segundos(Relogio::time_point inicio) {
     return std::chrono::duration<double>(Relogio::now() - inicio).count();
@@ -58,8 +73,11 @@ static std::vector<unsigned char> BENCH_membro(size_t n, unsigned i) {
 }
 
 int main(int argc, char** argv) {
-    size_t megas = argc > 1 ? strtoul(argv[1], nullptr, 10) : 10;
-    if (megas == 0) megas = 1;
+    unsigned long megas = 10;
+    if (argc > 2 || (argc == 2 && !BENCH_lerNumero(argv[1], 1, BENCH_MEGAS_MAXIMO, &megas))) {
+        fputs(BENCH_USO, stderr);
+        return 2;
+    }
     engine_iniciar(true);
     arquivo_iniciar('N');
     fs::path pasta = fs::temp_directory_path() / ("bench_arquivo-" + std::to_string(getpid()));
