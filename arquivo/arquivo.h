@@ -32,6 +32,9 @@ void arquivo_finalizar();
 _arquivo* arquivo_criarXZ(_arquivo* base);
 // Null (base left open and with the caller) when the size table is missing or decreasing.
 _arquivo* arquivo_lerXZ(_arquivo* base);
+// Blocks the XZ readers of this process have run through the decoder so far, damaged ones included: a
+// measure for benchmarks and tests.
+unsigned int arquivo_pegarBlocosDecodificados();
 
 // --- AES layer: 16-byte blocks enciphered alone with a 128-bit key, and a checked final block ---
 

@@ -9,6 +9,7 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,13 @@ struct _arquivo_xz {
     double margem;          // writer: output added per input byte between the two latest trials
     uint32_t saidaCompleta; // writer: when not 0, saida holds this many bytes: every pending byte compressed
 };
+
+// Every run of the block decoder in the process (see arquivo_pegarBlocosDecodificados).
+static std::atomic<unsigned int> ARQUIVO_XZ_decodificados{0};
+
+unsigned int arquivo_pegarBlocosDecodificados() {
+    return ARQUIVO_XZ_decodificados.load();
+}
 
 static _arquivo_xz* ARQUIVO_XZ_estado(_arquivo* a) {
     return static_cast<_arquivo_xz*>(a->estado);
@@ -99,7 +107,10 @@ static bool ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
 
     // The decoder stream is kept between blocks: liblzma then reuses its allocations.
     lzma_stream* fluxo = &e->codificador;
-    if (certo) certo = lzma_block_decoder(fluxo, &bloco) == LZMA_OK;
+    if (certo) {
+        ARQUIVO_XZ_decodificados++;
+        certo = lzma_block_decoder(fluxo, &bloco) == LZMA_OK;
+    }
     if (certo) {
         e->codificadorPronto = true;
         size_t capacidade = u < (1u << 18) ? u : (1u << 18);
