@@ -2,6 +2,10 @@
 // (the last may be shorter), followed by a table of cumulative uncompressed sizes, so a seek decodes
 // only the one block that holds its target. No xz stream header, index or footer is ever written.
 //
+// A reader and every reader made from it with criar read the same data, so they share one record of
+// decoded blocks (_arquivo_xz_blocos): the members of an archive each read through a reader of their
+// own, and a member that starts inside a block its neighbour already decoded costs no decoding.
+//
 // Depends on liblzma: the stream encoder (preset 9 extreme, no check) produces each block; the
 // reader decodes a block from its header with the block decoder.
 #include "arquivo/arquivo_interno.h"
@@ -13,6 +17,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 static const uint32_t ARQUIVO_XZ_BLOCO = 65536;  // compressed bytes of a full block
@@ -20,15 +26,36 @@ static const uint32_t ARQUIVO_XZ_CABECALHO = 12; // xz stream header before each
 static const uint32_t ARQUIVO_XZ_ALVO =
     ARQUIVO_XZ_BLOCO + ARQUIVO_XZ_CABECALHO; // encoder output of a full block
 static const uint32_t ARQUIVO_XZ_PRESET = 9 | LZMA_PRESET_EXTREME;
+// Decoded bytes kept per shared record: the game's whole archive (5.4 MB decoded) stays decoded once read.
+static const size_t ARQUIVO_XZ_GUARDA = 8u << 20;
+
+using ARQUIVO_XZ_Decodificado = std::shared_ptr<const std::vector<unsigned char>>;
+
+// One decoded block kept for reuse.
+struct _arquivo_xz_guardado {
+    uint32_t bloco;                // 0-based block number
+    ARQUIVO_XZ_Decodificado bytes; // its decoded bytes, never changed once kept
+    uint64_t uso;                  // value of the record's clock when last used
+};
+
+// Decoded blocks of one content, shared by the readers that read it. Readers made with criar may be used
+// on other threads (the sound library streams music on its own), hence the lock.
+struct _arquivo_xz_blocos {
+    std::mutex trava;                            // guards every field below
+    std::vector<_arquivo_xz_guardado> guardados; // least recently used first out
+    size_t bytes = 0;                            // decoded bytes in guardados, at most ARQUIVO_XZ_GUARDA
+    uint64_t relogio = 0;                        // counts uses, to order them
+};
 
 struct _arquivo_xz {
     _arquivo* base;
-    uint32_t tamanhoCompactado;   // reader: compressed bytes before the table
-    uint32_t quantidadeBlocos;    // reader: entries in the table; writer: finished blocks
-    std::vector<uint32_t> tabela; // cumulative uncompressed end of each block
-    uint32_t tamanhoBloco;        // reader: uncompressed size of the current block; writer: pending bytes
-    std::vector<unsigned char>
-        bloco;               // reader: the decoded current block; writer: pending bytes from inicioPendente
+    uint32_t tamanhoCompactado;       // reader: compressed bytes before the table
+    uint32_t quantidadeBlocos;        // reader: entries in the table; writer: finished blocks
+    std::vector<uint32_t> tabela;     // cumulative uncompressed end of each block
+    uint32_t tamanhoBloco;            // reader: uncompressed size of the current block; writer: pending bytes
+    std::vector<unsigned char> bloco; // writer: pending bytes from inicioPendente
+    ARQUIVO_XZ_Decodificado atual;    // reader: the current block's bytes; null when none or damaged
+    std::shared_ptr<_arquivo_xz_blocos> blocos; // reader: decoded blocks shared with its duplicates
     uint32_t consumido;      // reader: compressed bytes taken from the base; writer: uncompressed total of
                              // finished blocks
     uint32_t posicaoBloco;   // reader: position in the current block
@@ -37,9 +64,11 @@ struct _arquivo_xz {
     char modo;               // 'S' reader, 'N' writer
     bool danificado;         // reader: the current block failed to decode and holds nothing
     size_t inicioPendente;   // writer: offset of the first pending byte in bloco
-    lzma_stream codificador; // writer: kept across writes so its large tables are allocated once
-    bool codificadorPronto;  // writer: codificador holds allocated state
-    std::vector<unsigned char> saida; // writer: encoder output of the current trial
+    lzma_stream codificador; // writer: the encoder, reader: the decoder, kept so their tables are allocated
+                             // once
+    bool codificadorPronto;  // codificador holds allocated state
+    std::vector<unsigned char> saida; // writer: encoder output of the current trial; reader: compressed
+                                      // bytes of a block
     uint32_t ultimoN,
         ultimoM;            // writer: input and output of the latest trial on these pending bytes (0: none)
     double margem;          // writer: output added per input byte between the two latest trials
@@ -58,6 +87,113 @@ static _arquivo_xz* ARQUIVO_XZ_estado(_arquivo* a) {
 }
 
 // ---------------------------------------------------------------------------------------------------
+// Decoding one block
+// ---------------------------------------------------------------------------------------------------
+
+// Caps the dictionary a block header asks for at the block's claimed size u: a match can never reach
+// further back. Rounded up to a power of two so that blocks of similar size reuse the decoder's
+// dictionary, and never above the largest preset's 64 MiB, whatever a damaged header or table claims.
+static void ARQUIVO_XZ_limitarDicionario(lzma_filter* filtros, uint32_t u) {
+    uint32_t teto = LZMA_DICT_SIZE_MIN;
+    while (teto < u && teto < (64u << 20))
+        teto <<= 1;
+    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
+        if (filtros[f].id == LZMA_FILTER_LZMA2 || filtros[f].id == LZMA_FILTER_LZMA1) {
+            lzma_options_lzma* opcoes = static_cast<lzma_options_lzma*>(filtros[f].options);
+            if (opcoes->dict_size > teto) opcoes->dict_size = teto;
+        }
+}
+
+// Runs the decoder, set up for one block, over its compressed data into saida. The table is untrusted:
+// the output grows only as the decoder really produces bytes, and the decoder checks the output
+// against the claimed size u, so a hostile header or table costs no more memory than the data actually
+// decodes to.
+static bool ARQUIVO_XZ_descomprimir(lzma_stream* fluxo, uint32_t u, std::vector<unsigned char>* saida) {
+    size_t capacidade = u < (1u << 18) ? u : (1u << 18);
+    saida->reserve(capacidade);
+    saida->resize(capacidade);
+    fluxo->next_out = saida->data();
+    fluxo->avail_out = capacidade;
+    for (;;) {
+        lzma_ret r = lzma_code(fluxo, LZMA_RUN);
+        if (r == LZMA_STREAM_END) break;
+        if (r != LZMA_OK) return false;
+        if (fluxo->avail_out == 0 && saida->size() < u) {
+            size_t feitos = saida->size();
+            size_t nova = feitos * 2 > u ? u : feitos * 2;
+            saida->reserve(nova); // exactly: kept blocks are counted by their size
+            saida->resize(nova);
+            fluxo->next_out = saida->data() + feitos;
+            fluxo->avail_out = nova - feitos;
+        }
+    }
+    return fluxo->total_out == u;
+}
+
+// Decodes one block from its k compressed bytes into saida, which then holds exactly u bytes; false when
+// the block is damaged. fluxo is a decoder kept between blocks (liblzma then reuses its allocations);
+// *pronto tells whether it holds allocations. Touches nothing else, so either thread may run it.
+static bool ARQUIVO_XZ_decodificarBloco(lzma_stream* fluxo, bool* pronto, const unsigned char* compactado,
+                                        uint32_t k, uint32_t u, std::vector<unsigned char>* saida) {
+    uint32_t tamanhoCabecalho = (uint32_t(compactado[0]) + 1) * 4;
+    if (k == 0 || compactado[0] == 0 || tamanhoCabecalho > k) return false;
+    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
+    lzma_block bloco = {};
+    bloco.version = 1;
+    bloco.header_size = tamanhoCabecalho;
+    bloco.check = LZMA_CHECK_NONE;
+    bloco.filters = filtros;
+    if (lzma_block_header_decode(&bloco, nullptr, compactado) != LZMA_OK) return false;
+
+    bool certo = bloco.uncompressed_size == LZMA_VLI_UNKNOWN || bloco.uncompressed_size == u;
+    bloco.uncompressed_size = u;
+    ARQUIVO_XZ_limitarDicionario(filtros, u);
+    if (certo) {
+        ARQUIVO_XZ_decodificados++;
+        certo = lzma_block_decoder(fluxo, &bloco) == LZMA_OK;
+        *pronto = true;
+    }
+    if (certo) {
+        fluxo->next_in = compactado + tamanhoCabecalho;
+        fluxo->avail_in = k - tamanhoCabecalho;
+        certo = ARQUIVO_XZ_descomprimir(fluxo, u, saida);
+    }
+    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
+        free(filtros[f].options);
+    return certo;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Decoded blocks shared by the readers of one content
+// ---------------------------------------------------------------------------------------------------
+
+// The kept block i, marked as just used; null when it is not kept. Called with the lock held.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_procurar(_arquivo_xz_blocos* b, uint32_t i) {
+    for (_arquivo_xz_guardado& g : b->guardados)
+        if (g.bloco == i) {
+            g.uso = ++b->relogio;
+            return g.bytes;
+        }
+    return nullptr;
+}
+
+// Keeps a decoded block, dropping the least recently used ones to stay within ARQUIVO_XZ_GUARDA. A block
+// larger than the whole allowance is not kept. Called with the lock held.
+static void ARQUIVO_XZ_guardar(_arquivo_xz_blocos* b, uint32_t i, const ARQUIVO_XZ_Decodificado& bytes) {
+    if (bytes->size() > ARQUIVO_XZ_GUARDA) return;
+    for (const _arquivo_xz_guardado& g : b->guardados)
+        if (g.bloco == i) return;
+    while (b->bytes + bytes->size() > ARQUIVO_XZ_GUARDA) {
+        auto velho = std::min_element(b->guardados.begin(), b->guardados.end(),
+                                      [](const auto& x, const auto& y) { return x.uso < y.uso; });
+        b->bytes -= velho->bytes->size();
+        b->guardados.erase(velho);
+    }
+    b->guardados.push_back({i, bytes, ++b->relogio});
+    b->bytes += bytes->size();
+}
+
+// ---------------------------------------------------------------------------------------------------
 // Reader
 // ---------------------------------------------------------------------------------------------------
 
@@ -65,96 +201,57 @@ static uint32_t ARQUIVO_XZ_inicioDoBloco(_arquivo_xz* e, uint32_t i) {
     return i == 0 ? 0 : e->tabela[i - 1];
 }
 
-// Decodes block i into e->bloco. The table is untrusted: the output buffer grows only as the decoder
-// really produces bytes, the decoder checks the output against the claimed size, and the dictionary is
-// capped at that size (a match can never reach further back), so a hostile header or table costs no
-// more memory than the data actually decodes to.
-static bool ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
-    uint64_t inicio = uint64_t(i) * ARQUIVO_XZ_BLOCO;
-    if (inicio >= e->tamanhoCompactado) return false;
-    uint32_t k = e->tamanhoCompactado - uint32_t(inicio);
-    if (k > ARQUIVO_XZ_BLOCO) k = ARQUIVO_XZ_BLOCO;
-    std::vector<unsigned char>& compactado = e->saida; // a reader's scratch buffer, kept between blocks
-    if (compactado.size() < k) compactado.resize(ARQUIVO_XZ_BLOCO);
-    if (e->base->posicao(e->base) != inicio) e->base->irPara(e->base, uint32_t(inicio));
-    if (!ARQUIVO_lerTudo(e->base, compactado.data(), k)) return false;
-    e->consumido = uint32_t(inicio) + k;
-
-    uint32_t u = e->tabela[i] - ARQUIVO_XZ_inicioDoBloco(e, i);
-    uint32_t tamanhoCabecalho = (uint32_t(compactado[0]) + 1) * 4;
-    if (compactado[0] == 0 || tamanhoCabecalho > k) return false;
-
-    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
-    lzma_block bloco = {};
-    bloco.version = 1;
-    bloco.header_size = tamanhoCabecalho;
-    bloco.check = LZMA_CHECK_NONE;
-    bloco.filters = filtros;
-    if (lzma_block_header_decode(&bloco, nullptr, compactado.data()) != LZMA_OK) return false;
-
-    bool certo = bloco.uncompressed_size == LZMA_VLI_UNKNOWN || bloco.uncompressed_size == u;
-    bloco.uncompressed_size = u;
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
-        if (filtros[f].id == LZMA_FILTER_LZMA2 || filtros[f].id == LZMA_FILTER_LZMA1) {
-            lzma_options_lzma* opcoes = static_cast<lzma_options_lzma*>(filtros[f].options);
-            // Rounded up to a power of two so that blocks of similar size reuse the decoder's dictionary,
-            // and never above the largest preset's 64 MiB, whatever a damaged header or table claims.
-            uint32_t teto = LZMA_DICT_SIZE_MIN;
-            while (teto < u && teto < (64u << 20))
-                teto <<= 1;
-            if (opcoes->dict_size > teto) opcoes->dict_size = teto;
-        }
-
-    // The decoder stream is kept between blocks: liblzma then reuses its allocations.
-    lzma_stream* fluxo = &e->codificador;
-    if (certo) {
-        ARQUIVO_XZ_decodificados++;
-        certo = lzma_block_decoder(fluxo, &bloco) == LZMA_OK;
-    }
-    if (certo) {
-        e->codificadorPronto = true;
-        size_t capacidade = u < (1u << 18) ? u : (1u << 18);
-        if (e->bloco.capacity() < capacidade) e->bloco.reserve(capacidade);
-        e->bloco.resize(capacidade);
-        fluxo->next_in = compactado.data() + tamanhoCabecalho;
-        fluxo->avail_in = k - tamanhoCabecalho;
-        fluxo->next_out = e->bloco.data();
-        fluxo->avail_out = capacidade;
-        for (;;) {
-            lzma_ret r = lzma_code(fluxo, LZMA_RUN);
-            if (r == LZMA_STREAM_END) break;
-            if (r != LZMA_OK) {
-                certo = false;
-                break;
-            }
-            if (fluxo->avail_out == 0 && e->bloco.size() < u) {
-                size_t feitos = e->bloco.size();
-                size_t nova = feitos * 2 > u ? u : feitos * 2;
-                e->bloco.resize(nova);
-                fluxo->next_out = e->bloco.data() + feitos;
-                fluxo->avail_out = nova - feitos;
-            }
-        }
-        certo = certo && fluxo->total_out == u;
-    }
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
-        free(filtros[f].options);
-    return certo;
+static uint32_t ARQUIVO_XZ_tamanhoDoBloco(_arquivo_xz* e, uint32_t i) {
+    return e->tabela[i] - ARQUIVO_XZ_inicioDoBloco(e, i);
 }
 
-// Makes block i current (the base is moved to its start when needed). A block that fails to decode is
-// reported in the log and left empty, so reads stop there instead of returning garbage.
+// Reads the compressed bytes of block i from the base (moved to the block's start when needed) into
+// destino; returns their count, 0 when the base delivers fewer.
+static uint32_t ARQUIVO_XZ_lerCompactado(_arquivo_xz* e, uint32_t i, std::vector<unsigned char>* destino) {
+    uint64_t inicio = uint64_t(i) * ARQUIVO_XZ_BLOCO;
+    if (inicio >= e->tamanhoCompactado) return 0;
+    uint32_t k = e->tamanhoCompactado - uint32_t(inicio);
+    if (k > ARQUIVO_XZ_BLOCO) k = ARQUIVO_XZ_BLOCO;
+    if (destino->size() < k) destino->resize(ARQUIVO_XZ_BLOCO);
+    if (e->base->posicao(e->base) != inicio) e->base->irPara(e->base, uint32_t(inicio));
+    if (!ARQUIVO_lerTudo(e->base, destino->data(), k)) return 0;
+    e->consumido = uint32_t(inicio) + k;
+    return k;
+}
+
+// Decodes block i here and keeps it for the other readers; null when it is damaged.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
+    uint32_t k = ARQUIVO_XZ_lerCompactado(e, i, &e->saida);
+    if (!k) return nullptr;
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!ARQUIVO_XZ_decodificarBloco(&e->codificador, &e->codificadorPronto, e->saida.data(), k,
+                                     ARQUIVO_XZ_tamanhoDoBloco(e, i), bytes.get()))
+        return nullptr;
+    std::lock_guard<std::mutex> trava(e->blocos->trava);
+    ARQUIVO_XZ_guardar(e->blocos.get(), i, bytes);
+    return bytes;
+}
+
+// The decoded bytes of block i: kept by a reader of the same content, or decoded now.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_obter(_arquivo_xz* e, uint32_t i) {
+    {
+        std::lock_guard<std::mutex> trava(e->blocos->trava);
+        ARQUIVO_XZ_Decodificado guardado = ARQUIVO_XZ_procurar(e->blocos.get(), i);
+        if (guardado) return guardado;
+    }
+    return ARQUIVO_XZ_decodificar(e, i);
+}
+
+// Makes block i current. A block that fails to decode is reported in the log and left empty, so reads
+// stop there instead of returning garbage; it is never kept, so a later read decodes it again.
 static bool ARQUIVO_XZ_carregar(_arquivo_xz* e, uint32_t i) {
-    bool certo = ARQUIVO_XZ_decodificar(e, i);
+    e->atual = ARQUIVO_XZ_obter(e, i);
     e->blocoAtual = i + 1;
     e->posicaoBloco = 0;
-    e->danificado = !certo;
-    if (!certo) {
-        e->bloco.clear();
-        ARQUIVO_logar("Erro ao descompactar bloco", int(i));
-    }
-    e->tamanhoBloco = uint32_t(e->bloco.size());
-    return certo;
+    e->danificado = !e->atual;
+    if (e->danificado) ARQUIVO_logar("Erro ao descompactar bloco", int(i));
+    e->tamanhoBloco = e->atual ? uint32_t(e->atual->size()) : 0;
+    return !e->danificado;
 }
 
 static unsigned int ARQUIVO_XZ_ler(_arquivo* a, unsigned char* destino, unsigned int quantidade) {
@@ -164,7 +261,7 @@ static unsigned int ARQUIVO_XZ_ler(_arquivo* a, unsigned char* destino, unsigned
     for (;;) {
         uint32_t parte = e->tamanhoBloco - e->posicaoBloco;
         if (parte > quantidade - entregues) parte = quantidade - entregues;
-        if (parte) memcpy(destino + entregues, e->bloco.data() + e->posicaoBloco, parte);
+        if (parte) memcpy(destino + entregues, e->atual->data() + e->posicaoBloco, parte);
         e->posicaoBloco += parte;
         entregues += parte;
         if (entregues == quantidade || e->danificado || e->blocoAtual == e->quantidadeBlocos)
@@ -386,7 +483,15 @@ static _arquivo* ARQUIVO_XZ_criar(_arquivo* a) {
     _arquivo* base = e->base->criar(e->base);
     if (!base) return nullptr;
     _arquivo* novo = e->modo == 'S' ? arquivo_lerXZ(base) : arquivo_criarXZ(base);
-    if (!novo) base->fechar(base);
+    if (!novo) {
+        base->fechar(base);
+        return nullptr;
+    }
+    // The duplicate reads the same data again, so it shares the decoded blocks; unless the data changed
+    // underneath meanwhile (another table), when it keeps its own.
+    _arquivo_xz* n = ARQUIVO_XZ_estado(novo);
+    if (e->modo == 'S' && n->tamanhoCompactado == e->tamanhoCompactado && n->tabela == e->tabela)
+        n->blocos = e->blocos;
     return novo;
 }
 
@@ -427,6 +532,7 @@ _arquivo* arquivo_lerXZ(_arquivo* base) {
         _arquivo_xz* e = new _arquivo_xz();
         e->modo = 'S';
         e->codificador = LZMA_STREAM_INIT;
+        e->blocos = std::make_shared<_arquivo_xz_blocos>();
         e->quantidadeBlocos = N;
         e->tamanhoCompactado = S - 4 * N;
         bool certo = N >= 1 && S >= 4 * uint64_t(N);

@@ -138,6 +138,76 @@ TEST(Conteiner, RefusesDirectoriesThatDoNotFit) {
     EXPECT_EQ(arquivo_lerArquivos(nullptr), 0u);
 }
 
+// --- Members read through the XZ layer share its decoded blocks ---
+
+// An archive of members that straddle block boundaries, inside an XZ layer in memory.
+struct Compactado {
+    Membros membros;
+    std::vector<unsigned char> bytes;
+    unsigned blocos;
+};
+
+Compactado compactado() {
+    Compactado c;
+    for (unsigned i = 0; i < 6; i++) // incompressible: about five members per four blocks
+        c.membros.push_back({"m" + std::to_string(i), aleatorio(45000 + 7000 * i, 20 + i)});
+    auto dados = std::make_shared<std::vector<unsigned char>>();
+    escreverArquivo(arquivo_criarXZ(memoria_abrir(dados, 'N')), c.membros);
+    c.bytes = *dados;
+    c.blocos = unsigned((c.bytes.size() + 65539) / 65540);
+    return c;
+}
+
+TEST(Conteiner, OnePassOverTheMembersDecodesEachBlockOnce) {
+    iniciarModulo();
+    Compactado c = compactado();
+    ASSERT_GE(c.blocos, 5u);
+    unsigned antes = arquivo_pegarBlocosDecodificados();
+    unsigned arquivos = arquivo_lerArquivos(arquivo_lerXZ(memoria_ler(c.bytes)));
+    ASSERT_NE(arquivos, 0u);
+    for (const auto& [nome, bytes] : c.membros) // each starts inside the block its predecessor ended in
+        EXPECT_EQ(lerMembro(arquivos, nome.c_str()), bytes) << nome;
+    EXPECT_EQ(arquivo_pegarBlocosDecodificados() - antes, c.blocos) << "directory included";
+
+    // Everything is decoded now: members read again, backwards and with seeks, cost no decoding.
+    antes = arquivo_pegarBlocosDecodificados();
+    for (auto m = c.membros.rbegin(); m != c.membros.rend(); ++m) {
+        _arquivo* a = arquivo_lerArquivo(arquivos, const_cast<char*>(m->first.c_str()));
+        a->irPara(a, unsigned(m->second.size()) - 1);
+        unsigned char b = 0;
+        EXPECT_EQ(a->ler(a, &b, 1), 1u);
+        EXPECT_EQ(b, m->second.back());
+        a->irPara(a, 0);
+        EXPECT_EQ(lerTudo(a), m->second);
+        a->fechar(a);
+    }
+    EXPECT_EQ(arquivo_pegarBlocosDecodificados() - antes, 0u);
+    arquivo_fecharArquivos(arquivos);
+}
+
+// A duplicate made after the data changed underneath (another size table) must not be served the
+// blocks decoded from the old data.
+TEST(Conteiner, DuplicateOfChangedDataDecodesItsOwnBlocks) {
+    iniciarModulo();
+    Compactado c = compactado();
+    auto dados = std::make_shared<std::vector<unsigned char>>(c.bytes);
+    _arquivo* velho = arquivo_lerXZ(memoria_abrir(dados, 'S'));
+    ASSERT_NE(velho, nullptr);
+    std::vector<unsigned char> conteudo = lerTudo(velho);
+
+    std::vector<unsigned char> outro = aleatorio(conteudo.size() - 5000, 99);
+    auto novos = std::make_shared<std::vector<unsigned char>>();
+    _arquivo* w = arquivo_criarXZ(memoria_abrir(novos, 'N'));
+    w->escrever(w, outro.data(), unsigned(outro.size()));
+    w->fechar(w);
+    *dados = *novos;
+    _arquivo* duplicado = velho->criar(velho);
+    ASSERT_NE(duplicado, nullptr);
+    EXPECT_EQ(lerTudo(duplicado), outro);
+    duplicado->fechar(duplicado);
+    velho->fechar(velho);
+}
+
 // --- The whole stack: plain file, AES, XZ, archive ---
 
 class Pilha : public testing::Test {

@@ -186,6 +186,43 @@ TEST(Compactado, DamagedBlocksReadShortInsteadOfWrongOrHuge) {
     }
 }
 
+// Readers made with criar share decoded blocks, never a damaged one: each reader that reaches it reports
+// it in the log and reads nothing from it, however often it comes back.
+TEST(Compactado, DamagedBlockIsReportedByEveryReaderThatReachesIt) {
+    engine_iniciar(true);
+    arquivo_iniciar('S');
+    std::vector<unsigned char> claro = aleatorio(60000, 13), resto = texto(300000, 13);
+    claro.insert(claro.end(), resto.begin(), resto.end());
+    std::vector<unsigned char> bytes = compactar(claro);
+    for (size_t i = 65536 + 100; i < 65536 + 140; i++) // compressed data of block 1
+        bytes[i] ^= 0x5a;
+    testing::internal::CaptureStderr();
+    _arquivo* a = arquivo_lerXZ(memoria_ler(bytes));
+    _arquivo* b = a->criar(a);
+    std::vector<unsigned char> lido = lerTudo(b);
+    unsigned char x[16];
+    a->irPara(a, 5);
+    EXPECT_EQ(a->ler(a, x, 16), 16u);
+    a->irPara(a, unsigned(claro.size()) - 100);
+    EXPECT_EQ(a->ler(a, x, 16), 0u);
+    b->irPara(b, unsigned(claro.size()) - 50);
+    EXPECT_EQ(b->ler(b, x, 16), 0u);
+    b->fechar(b);
+    a->fechar(a);
+    std::string log = testing::internal::GetCapturedStderr();
+    arquivo_iniciar('N');
+
+    size_t bloco0 = lido.size();
+    EXPECT_TRUE(std::equal(lido.begin(), lido.end(), claro.begin()));
+    EXPECT_GT(bloco0, 0u);
+    EXPECT_LT(bloco0, claro.size());
+    int relatos = 0;
+    for (size_t p = 0;
+         (p = log.find("ARQUIVO - Erro ao descompactar bloco; Valor: 1\n", p)) != std::string::npos; p++)
+        relatos++;
+    EXPECT_EQ(relatos, 3) << log;
+}
+
 TEST(Compactado, WrongDirectionDoesNothing) {
     auto dados = std::make_shared<std::vector<unsigned char>>();
     _arquivo* w = arquivo_criarXZ(memoria_abrir(dados, 'N'));
