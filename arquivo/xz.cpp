@@ -5,6 +5,10 @@
 // A reader and every reader made from it with criar read the same data, so they share one record of
 // decoded blocks (_arquivo_xz_blocos): the members of an archive each read through a reader of their
 // own, and a member that starts inside a block its neighbour already decoded costs no decoding.
+// While a reader goes through the content in order, the record's one worker thread decodes the next
+// block as this one is decoded or read (blocks are independent), so two cores share the decoding. The
+// worker only turns compressed bytes into decoded ones: readers read their bases themselves, and a
+// damaged block is reported by the reader that reaches it, exactly as without the worker.
 //
 // Depends on liblzma: the stream encoder (preset 9 extreme, no check) produces each block; the
 // reader decodes a block from its header with the block decoder.
@@ -14,11 +18,15 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 static const uint32_t ARQUIVO_XZ_BLOCO = 65536;  // compressed bytes of a full block
@@ -28,6 +36,7 @@ static const uint32_t ARQUIVO_XZ_ALVO =
 static const uint32_t ARQUIVO_XZ_PRESET = 9 | LZMA_PRESET_EXTREME;
 // Decoded bytes kept per shared record: the game's whole archive (5.4 MB decoded) stays decoded once read.
 static const size_t ARQUIVO_XZ_GUARDA = 8u << 20;
+static const uint32_t ARQUIVO_XZ_NENHUM = UINT32_MAX; // no block
 
 using ARQUIVO_XZ_Decodificado = std::shared_ptr<const std::vector<unsigned char>>;
 
@@ -38,13 +47,24 @@ struct _arquivo_xz_guardado {
     uint64_t uso;                  // value of the record's clock when last used
 };
 
-// Decoded blocks of one content, shared by the readers that read it. Readers made with criar may be used
-// on other threads (the sound library streams music on its own), hence the lock.
+// Decoded blocks of one content, shared by the readers that read it, and the worker that decodes ahead
+// for them. Readers made with criar may be used on other threads (the sound library streams music on
+// its own), hence the lock.
 struct _arquivo_xz_blocos {
     std::mutex trava;                            // guards every field below
+    std::condition_variable mudou;               // the worker finished a block, got one, or must stop
     std::vector<_arquivo_xz_guardado> guardados; // least recently used first out
     size_t bytes = 0;                            // decoded bytes in guardados, at most ARQUIVO_XZ_GUARDA
     uint64_t relogio = 0;                        // counts uses, to order them
+    std::thread trabalhador;                     // started by the first block handed to it
+    uint32_t antecipado = ARQUIVO_XZ_NENHUM;     // block reserved for the worker or being decoded there
+    uint32_t tamanhoAntecipado = 0;              // its uncompressed size, from the table
+    bool entregue = false;                       // compactado holds that block: the worker may start
+    bool parar = false;                          // the last reader is gone
+    std::vector<unsigned char> compactado;       // the compressed block handed over; the worker's alone
+                                                 // while antecipado is set
+    uint32_t tamanhoCompactado = 0;              // bytes of it in use
+    ~_arquivo_xz_blocos();
 };
 
 struct _arquivo_xz {
@@ -67,8 +87,9 @@ struct _arquivo_xz {
     lzma_stream codificador; // writer: the encoder, reader: the decoder, kept so their tables are allocated
                              // once
     bool codificadorPronto;  // codificador holds allocated state
-    std::vector<unsigned char> saida; // writer: encoder output of the current trial; reader: compressed
-                                      // bytes of a block
+    std::vector<unsigned char> saida;   // writer: encoder output of the current trial; reader: compressed
+                                        // bytes of a block
+    std::vector<unsigned char> proximo; // reader: compressed bytes of the block handed to the worker
     uint32_t ultimoN,
         ultimoM;            // writer: input and output of the latest trial on these pending bytes (0: none)
     double margem;          // writer: output added per input byte between the two latest trials
@@ -77,9 +98,15 @@ struct _arquivo_xz {
 
 // Every run of the block decoder in the process (see arquivo_pegarBlocosDecodificados).
 static std::atomic<unsigned int> ARQUIVO_XZ_decodificados{0};
+// Whether sequential reads hand the next block to the worker (see arquivo_definirLeituraAntecipada).
+static std::atomic<bool> ARQUIVO_XZ_antecipar{true};
 
 unsigned int arquivo_pegarBlocosDecodificados() {
     return ARQUIVO_XZ_decodificados.load();
+}
+
+void arquivo_definirLeituraAntecipada(char ligada) {
+    ARQUIVO_XZ_antecipar = ligada == 'S';
 }
 
 static _arquivo_xz* ARQUIVO_XZ_estado(_arquivo* a) {
@@ -167,6 +194,12 @@ static bool ARQUIVO_XZ_decodificarBloco(lzma_stream* fluxo, bool* pronto, const 
 // Decoded blocks shared by the readers of one content
 // ---------------------------------------------------------------------------------------------------
 
+static bool ARQUIVO_XZ_guardado(_arquivo_xz_blocos* b, uint32_t i) {
+    for (const _arquivo_xz_guardado& g : b->guardados)
+        if (g.bloco == i) return true;
+    return false;
+}
+
 // The kept block i, marked as just used; null when it is not kept. Called with the lock held.
 static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_procurar(_arquivo_xz_blocos* b, uint32_t i) {
     for (_arquivo_xz_guardado& g : b->guardados)
@@ -180,9 +213,7 @@ static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_procurar(_arquivo_xz_blocos* b, uint32
 // Keeps a decoded block, dropping the least recently used ones to stay within ARQUIVO_XZ_GUARDA. A block
 // larger than the whole allowance is not kept. Called with the lock held.
 static void ARQUIVO_XZ_guardar(_arquivo_xz_blocos* b, uint32_t i, const ARQUIVO_XZ_Decodificado& bytes) {
-    if (bytes->size() > ARQUIVO_XZ_GUARDA) return;
-    for (const _arquivo_xz_guardado& g : b->guardados)
-        if (g.bloco == i) return;
+    if (bytes->size() > ARQUIVO_XZ_GUARDA || ARQUIVO_XZ_guardado(b, i)) return;
     while (b->bytes + bytes->size() > ARQUIVO_XZ_GUARDA) {
         auto velho = std::min_element(b->guardados.begin(), b->guardados.end(),
                                       [](const auto& x, const auto& y) { return x.uso < y.uso; });
@@ -191,6 +222,39 @@ static void ARQUIVO_XZ_guardar(_arquivo_xz_blocos* b, uint32_t i, const ARQUIVO_
     }
     b->guardados.push_back({i, bytes, ++b->relogio});
     b->bytes += bytes->size();
+}
+
+// The worker: decodes each block handed to it and keeps it if it is sound; a damaged one is dropped, and
+// the reader that reaches it decodes it again and reports it. Ends when the record goes.
+static void ARQUIVO_XZ_trabalhar(_arquivo_xz_blocos* b) {
+    lzma_stream fluxo = LZMA_STREAM_INIT;
+    bool pronto = false;
+    std::unique_lock<std::mutex> trava(b->trava);
+    for (;;) {
+        b->mudou.wait(trava, [b] { return b->parar || b->entregue; });
+        if (b->parar) break;
+        uint32_t i = b->antecipado, u = b->tamanhoAntecipado, k = b->tamanhoCompactado;
+        trava.unlock();
+        auto bytes = std::make_shared<std::vector<unsigned char>>();
+        bool certo = ARQUIVO_XZ_decodificarBloco(&fluxo, &pronto, b->compactado.data(), k, u, bytes.get());
+        trava.lock();
+        if (certo) ARQUIVO_XZ_guardar(b, i, bytes);
+        b->antecipado = ARQUIVO_XZ_NENHUM;
+        b->entregue = false;
+        b->mudou.notify_all();
+    }
+    trava.unlock();
+    if (pronto) lzma_end(&fluxo);
+}
+
+// Closing waits for a decode under way: the worker never outlives the record it writes to.
+_arquivo_xz_blocos::~_arquivo_xz_blocos() {
+    {
+        std::lock_guard<std::mutex> t(trava);
+        parar = true;
+    }
+    mudou.notify_all();
+    if (trabalhador.joinable()) trabalhador.join();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -219,9 +283,54 @@ static uint32_t ARQUIVO_XZ_lerCompactado(_arquivo_xz* e, uint32_t i, std::vector
     return k;
 }
 
-// Decodes block i here and keeps it for the other readers; null when it is damaged.
-static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
+// Whether block j exists, is not kept yet, and would be. Called with the lock held.
+static bool ARQUIVO_XZ_faltando(_arquivo_xz* e, uint32_t j) {
+    return j < e->quantidadeBlocos && ARQUIVO_XZ_tamanhoDoBloco(e, j) <= ARQUIVO_XZ_GUARDA &&
+           !ARQUIVO_XZ_guardado(e->blocos.get(), j);
+}
+
+// Reserves the worker for block j when it is idle and j is worth decoding ahead: it exists, is not kept
+// yet, and would be kept (else it would be lost before use). Returns j, or
+// ARQUIVO_XZ_NENHUM when nothing was reserved. Called with the lock held.
+static uint32_t ARQUIVO_XZ_reservar(_arquivo_xz* e, uint32_t j) {
+    _arquivo_xz_blocos* b = e->blocos.get();
+    if (b->antecipado != ARQUIVO_XZ_NENHUM || !ARQUIVO_XZ_faltando(e, j)) return ARQUIVO_XZ_NENHUM;
+    if (!b->trabalhador.joinable()) {
+        try {
+            b->trabalhador = std::thread(ARQUIVO_XZ_trabalhar, b);
+        } catch (const std::system_error&) {
+            return ARQUIVO_XZ_NENHUM; // no thread to spare: decode everything here, as before
+        }
+    }
+    b->antecipado = j;
+    b->tamanhoAntecipado = ARQUIVO_XZ_tamanhoDoBloco(e, j);
+    return j;
+}
+
+// Reads the reserved block j from the base and hands it to the worker; a short base read cancels the
+// reservation.
+static void ARQUIVO_XZ_entregar(_arquivo_xz* e, uint32_t j) {
+    _arquivo_xz_blocos* b = e->blocos.get();
+    uint32_t k = ARQUIVO_XZ_lerCompactado(e, j, &e->proximo);
+    {
+        std::lock_guard<std::mutex> trava(b->trava);
+        if (k) {
+            std::swap(b->compactado, e->proximo); // the worker's previous buffer becomes this reader's
+            b->tamanhoCompactado = k;
+            b->entregue = true;
+        } else {
+            b->antecipado = ARQUIVO_XZ_NENHUM;
+        }
+    }
+    b->mudou.notify_all();
+}
+
+// Decodes block i here and keeps it for the other readers; null when it is damaged. Block proximo, when
+// reserved, is read right after block i (the base goes on in order) and handed to the worker before
+// block i is decoded, so both decode at once.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i, uint32_t proximo) {
     uint32_t k = ARQUIVO_XZ_lerCompactado(e, i, &e->saida);
+    if (proximo != ARQUIVO_XZ_NENHUM) ARQUIVO_XZ_entregar(e, proximo);
     if (!k) return nullptr;
     auto bytes = std::make_shared<std::vector<unsigned char>>();
     if (!ARQUIVO_XZ_decodificarBloco(&e->codificador, &e->codificadorPronto, e->saida.data(), k,
@@ -232,20 +341,43 @@ static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i
     return bytes;
 }
 
-// The decoded bytes of block i: kept by a reader of the same content, or decoded now.
-static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_obter(_arquivo_xz* e, uint32_t i) {
+// Waits until the worker is not busy with block i, then takes it if kept (null otherwise).
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_esperar(_arquivo_xz_blocos* b, uint32_t i,
+                                                  std::unique_lock<std::mutex>* trava) {
+    b->mudou.wait(*trava, [b, i] { return b->antecipado != i; });
+    return ARQUIVO_XZ_procurar(b, i);
+}
+
+// The decoded bytes of block i: kept by a reader of the same content, awaited from the worker, or decoded
+// now. A sequential read keeps both cores busy: it hands block i + 1 to the worker if the worker is idle;
+// if the worker is busy with block i itself, the reader decodes block i + 1 meanwhile instead of waiting.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_obter(_arquivo_xz* e, uint32_t i, bool sequencial) {
+    _arquivo_xz_blocos* b = e->blocos.get();
+    uint32_t proximo = ARQUIVO_XZ_NENHUM;
+    bool adiantar = false;
+    ARQUIVO_XZ_Decodificado guardado;
     {
-        std::lock_guard<std::mutex> trava(e->blocos->trava);
-        ARQUIVO_XZ_Decodificado guardado = ARQUIVO_XZ_procurar(e->blocos.get(), i);
-        if (guardado) return guardado;
+        std::unique_lock<std::mutex> trava(b->trava);
+        if (sequencial && ARQUIVO_XZ_antecipar) {
+            proximo = ARQUIVO_XZ_reservar(e, i + 1);
+            adiantar = b->antecipado == i && ARQUIVO_XZ_faltando(e, i + 1);
+        }
+        if (!adiantar) guardado = ARQUIVO_XZ_esperar(b, i, &trava);
     }
-    return ARQUIVO_XZ_decodificar(e, i);
+    if (adiantar) {
+        ARQUIVO_XZ_decodificar(e, i + 1, ARQUIVO_XZ_NENHUM); // a damaged one is reported when reached
+        std::unique_lock<std::mutex> trava(b->trava);
+        guardado = ARQUIVO_XZ_esperar(b, i, &trava);
+    }
+    if (!guardado) return ARQUIVO_XZ_decodificar(e, i, proximo);
+    if (proximo != ARQUIVO_XZ_NENHUM) ARQUIVO_XZ_entregar(e, proximo);
+    return guardado;
 }
 
 // Makes block i current. A block that fails to decode is reported in the log and left empty, so reads
 // stop there instead of returning garbage; it is never kept, so a later read decodes it again.
-static bool ARQUIVO_XZ_carregar(_arquivo_xz* e, uint32_t i) {
-    e->atual = ARQUIVO_XZ_obter(e, i);
+static bool ARQUIVO_XZ_carregar(_arquivo_xz* e, uint32_t i, bool sequencial) {
+    e->atual = ARQUIVO_XZ_obter(e, i, sequencial);
     e->blocoAtual = i + 1;
     e->posicaoBloco = 0;
     e->danificado = !e->atual;
@@ -266,7 +398,7 @@ static unsigned int ARQUIVO_XZ_ler(_arquivo* a, unsigned char* destino, unsigned
         entregues += parte;
         if (entregues == quantidade || e->danificado || e->blocoAtual == e->quantidadeBlocos)
             return entregues;
-        ARQUIVO_XZ_carregar(e, e->blocoAtual);
+        ARQUIVO_XZ_carregar(e, e->blocoAtual, true);
     }
 }
 
@@ -282,7 +414,7 @@ static void ARQUIVO_XZ_irPara(_arquivo* a, unsigned int destino) {
     }
     if (destino >= e->tabela[e->quantidadeBlocos - 1]) return;
     uint32_t j = uint32_t(std::upper_bound(e->tabela.begin(), e->tabela.end(), destino) - e->tabela.begin());
-    if (ARQUIVO_XZ_carregar(e, j)) e->posicaoBloco = destino - ARQUIVO_XZ_inicioDoBloco(e, j);
+    if (ARQUIVO_XZ_carregar(e, j, false)) e->posicaoBloco = destino - ARQUIVO_XZ_inicioDoBloco(e, j);
 }
 
 static unsigned int ARQUIVO_XZ_posicaoLeitor(_arquivo_xz* e) {

@@ -206,15 +206,19 @@ static void BENCH_comparar(const Membros& membros, const fs::path& pasta, const 
            empacotar, xz9e, empacotar / xz9e, uintmax_t(fs::file_size(dad)),
            uintmax_t(fs::file_size(bruto + ".xz")));
 
-    // Best of three, alternated with the reference.
+    // Best of three, alternated with the reference; without and with the second decoding thread.
     const std::string& lido = leitura.empty() ? dad : leitura;
-    double ler = 1e9, xzdc = 1e9;
+    double sozinho = 1e9, antecipando = 1e9, xzdc = 1e9;
     for (int r = 0; r < 3; r++) {
-        ler = std::min(ler, BENCH_lerTudo(lido, BENCH_tamanho(membros)));
+        arquivo_definirLeituraAntecipada('N');
+        sozinho = std::min(sozinho, BENCH_lerTudo(lido, BENCH_tamanho(membros)));
+        arquivo_definirLeituraAntecipada('S');
+        antecipando = std::min(antecipando, BENCH_lerTudo(lido, BENCH_tamanho(membros)));
         xzdc = std::min(xzdc, BENCH_comando("xz -dc " + bruto + ".xz > /dev/null"));
     }
-    printf("  read:  every member %.3f s, xz -dc %.3f s, speed ratio %.2f (target at least 0.8)\n", ler, xzdc,
-           xzdc / ler);
+    printf("  read:  every member %.3f s without prefetch, %.3f s with it; xz -dc %.3f s\n"
+           "         speed ratios %.2f without (target at least 0.8), %.2f with (target at least 1.0)\n",
+           sozinho, antecipando, xzdc, xzdc / sozinho, xzdc / antecipando);
 }
 
 // ECB throughput of the cipher over 64 MiB, against OpenSSL with AES-NI masked off.
@@ -276,8 +280,13 @@ int main(int argc, char** argv) {
         printf("game archive %s: %zu members, %.1f MB in %u blocks\n", recursos.c_str(), jogo.size(),
                BENCH_tamanho(jogo) / 1e6, blocos);
         BENCH_comparar(jogo, pasta, recursos);
-        unsigned decodificados = BENCH_verificar(recursos, &blocos);
-        printf("  verify: %u block decodes for %u blocks (target: equal)\n", decodificados, blocos);
+        arquivo_definirLeituraAntecipada('N');
+        unsigned sozinho = BENCH_verificar(recursos, &blocos);
+        arquivo_definirLeituraAntecipada('S');
+        unsigned antecipando = BENCH_verificar(recursos, &blocos);
+        printf("  verify: block decodes of a full pass %u without prefetch, %u with it, for %u blocks "
+               "(target: equal)\n",
+               sozinho, antecipando, blocos);
     } else {
         printf("game archive %s: not read, measured synthetic content only\n", recursos.c_str());
     }

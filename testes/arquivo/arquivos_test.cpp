@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -206,6 +207,48 @@ TEST(Conteiner, DuplicateOfChangedDataDecodesItsOwnBlocks) {
     EXPECT_EQ(lerTudo(duplicado), outro);
     duplicado->fechar(duplicado);
     velho->fechar(velho);
+}
+
+// Members may be read on other threads (the sound library streams music on its own) while the worker
+// decodes ahead for all of them; and an archive closed while members are still open, or a reader
+// closed while the worker decodes for it, waits for the worker and leaves the other readers whole.
+// Run under ThreadSanitizer and AddressSanitizer as well.
+TEST(Conteiner, MembersReadOnTwoThreadsAndClosedWhileTheWorkerDecodes) {
+    iniciarModulo();
+    Compactado c = compactado();
+    for (int rodada = 0; rodada < 4; rodada++) {
+        unsigned arquivos = arquivo_lerArquivos(arquivo_lerXZ(memoria_ler(c.bytes)));
+        ASSERT_NE(arquivos, 0u);
+        _arquivo* primeiro = arquivo_lerArquivo(arquivos, const_cast<char*>(c.membros[0].first.c_str()));
+        _arquivo* ultimo = arquivo_lerArquivo(arquivos, const_cast<char*>(c.membros.back().first.c_str()));
+        std::vector<unsigned char> lidoPrimeiro, lidoUltimo;
+        std::thread outra([&] { lidoPrimeiro = lerTudo(primeiro); });
+        lidoUltimo = lerTudo(ultimo);
+        outra.join();
+        EXPECT_EQ(lidoPrimeiro, c.membros[0].second);
+        EXPECT_EQ(lidoUltimo, c.membros.back().second);
+        ultimo->fechar(ultimo);
+
+        // A fresh reader of the middle member crosses a block boundary (the worker takes the block
+        // after), then its archive closes; the member reads on.
+        _arquivo* meio = arquivo_lerArquivo(arquivos, const_cast<char*>(c.membros[2].first.c_str()));
+        std::vector<unsigned char> inicio(40000 + 2000 * rodada);
+        ASSERT_EQ(meio->ler(meio, inicio.data(), unsigned(inicio.size())), inicio.size());
+        EXPECT_EQ(arquivo_fecharArquivos(arquivos), nullptr);
+        std::vector<unsigned char> resto = lerTudo(meio);
+        inicio.insert(inicio.end(), resto.begin(), resto.end());
+        EXPECT_EQ(inicio, c.membros[2].second);
+        meio->fechar(meio);
+        primeiro->fechar(primeiro);
+    }
+
+    // A reader closed right after a read that handed the next block to the worker.
+    for (unsigned corte : {65600u, 131200u, 196800u}) {
+        _arquivo* a = arquivo_lerXZ(memoria_ler(c.bytes));
+        std::vector<unsigned char> b(corte);
+        EXPECT_EQ(a->ler(a, b.data(), corte), corte);
+        a->fechar(a);
+    }
 }
 
 // --- The whole stack: plain file, AES, XZ, archive ---

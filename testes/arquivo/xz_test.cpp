@@ -187,40 +187,58 @@ TEST(Compactado, DamagedBlocksReadShortInsteadOfWrongOrHuge) {
 }
 
 // Readers made with criar share decoded blocks, never a damaged one: each reader that reaches it reports
-// it in the log and reads nothing from it, however often it comes back.
+// it in the log and reads nothing from it, however often it comes back; and the second decoding thread,
+// which meets the damaged block first when reading in order, changes none of that.
 TEST(Compactado, DamagedBlockIsReportedByEveryReaderThatReachesIt) {
-    engine_iniciar(true);
-    arquivo_iniciar('S');
-    std::vector<unsigned char> claro = aleatorio(60000, 13), resto = texto(300000, 13);
-    claro.insert(claro.end(), resto.begin(), resto.end());
-    std::vector<unsigned char> bytes = compactar(claro);
-    for (size_t i = 65536 + 100; i < 65536 + 140; i++) // compressed data of block 1
-        bytes[i] ^= 0x5a;
-    testing::internal::CaptureStderr();
-    _arquivo* a = arquivo_lerXZ(memoria_ler(bytes));
-    _arquivo* b = a->criar(a);
-    std::vector<unsigned char> lido = lerTudo(b);
-    unsigned char x[16];
-    a->irPara(a, 5);
-    EXPECT_EQ(a->ler(a, x, 16), 16u);
-    a->irPara(a, unsigned(claro.size()) - 100);
-    EXPECT_EQ(a->ler(a, x, 16), 0u);
-    b->irPara(b, unsigned(claro.size()) - 50);
-    EXPECT_EQ(b->ler(b, x, 16), 0u);
-    b->fechar(b);
-    a->fechar(a);
-    std::string log = testing::internal::GetCapturedStderr();
-    arquivo_iniciar('N');
+    // Noise and text in turn: damage in a text's compressed data breaks its block's decoding (stored
+    // noise has no check to break). Blocks 1 and 2 each hold text about 12,000 bytes in.
+    std::vector<unsigned char> claro;
+    for (const auto& parte :
+         {aleatorio(70000, 13), texto(200000, 13), aleatorio(50000, 14), texto(200000, 14)})
+        claro.insert(claro.end(), parte.begin(), parte.end());
+    const std::vector<unsigned char> bom = compactar(claro);
+    const size_t N = (bom.size() + 65539) / 65540;
+    ASSERT_EQ(N, 3u);
+    for (uint32_t danificado : {1u, 2u})
+        for (char antecipar : {'S', 'N'}) {
+            SCOPED_TRACE(std::string("block ") + std::to_string(danificado) + ", prefetch " + antecipar);
+            std::vector<unsigned char> bytes = bom;
+            for (size_t i = danificado * 65536 + 12000; i < danificado * 65536 + 12040; i++)
+                bytes[i] ^= 0x5a;
+            uint32_t inicio = u32(bytes, bytes.size() - 4 * N + 4 * (danificado - 1));
+            engine_iniciar(true);
+            arquivo_iniciar('S');
+            arquivo_definirLeituraAntecipada(antecipar);
+            testing::internal::CaptureStderr();
+            _arquivo* a = arquivo_lerXZ(memoria_ler(bytes));
+            _arquivo* b = a->criar(a);
+            std::vector<unsigned char> lido = lerTudo(b);
+            unsigned char x[16];
+            a->irPara(a, 5);
+            EXPECT_EQ(a->ler(a, x, 16), 16u);
+            EXPECT_TRUE(std::equal(x, x + 16, claro.begin() + 5));
+            a->irPara(a, inicio + 10);
+            EXPECT_EQ(a->ler(a, x, 16), 0u);
+            b->irPara(b, inicio + 20);
+            EXPECT_EQ(b->ler(b, x, 16), 0u);
+            b->fechar(b);
+            a->fechar(a);
+            std::string log = testing::internal::GetCapturedStderr();
+            arquivo_definirLeituraAntecipada('S');
+            arquivo_iniciar('N');
 
-    size_t bloco0 = lido.size();
-    EXPECT_TRUE(std::equal(lido.begin(), lido.end(), claro.begin()));
-    EXPECT_GT(bloco0, 0u);
-    EXPECT_LT(bloco0, claro.size());
-    int relatos = 0;
-    for (size_t p = 0;
-         (p = log.find("ARQUIVO - Erro ao descompactar bloco; Valor: 1\n", p)) != std::string::npos; p++)
-        relatos++;
-    EXPECT_EQ(relatos, 3) << log;
+            EXPECT_EQ(lido.size(), inicio) << "every whole block before the damaged one, nothing after";
+            EXPECT_TRUE(std::equal(lido.begin(), lido.end(), claro.begin()));
+            std::string linha =
+                "ARQUIVO - Erro ao descompactar bloco; Valor: " + std::to_string(danificado) + "\n";
+            int relatos = 0, erros = 0;
+            for (size_t p = 0; (p = log.find(linha, p)) != std::string::npos; p++)
+                relatos++;
+            for (size_t p = 0; (p = log.find("Erro", p)) != std::string::npos; p++)
+                erros++;
+            EXPECT_EQ(relatos, 3) << log;
+            EXPECT_EQ(erros, 3) << "no other block is reported: " << log;
+        }
 }
 
 TEST(Compactado, WrongDirectionDoesNothing) {
