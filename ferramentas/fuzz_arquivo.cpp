@@ -1,9 +1,11 @@
 // libFuzzer target for the archive reading stack: whatever the bytes, opening and reading every member
-// must neither crash, hang, nor allocate absurd memory. The first byte picks where the bytes enter:
+// must neither crash, hang, nor allocate absurd memory. The first byte b picks where the bytes enter,
+// as b % 3:
 //   0: the raw file (AES layer, XZ layer, container);
 //   1: the content under the AES layer, enciphered here with the key, so the XZ layer and the
 //      container see mutated data instead of failing the key check;
-//   2: the container's content directly.
+//   2: the container's content directly;
+// and, as b / 3 % 2, whether reads in order have the XZ layer's worker thread decode ahead (0) or not.
 #include "arquivo/arquivo.h"
 #include "engine/engine.h"
 #include "testes/arquivo/memoria.h"
@@ -15,6 +17,13 @@ static unsigned char FUZZ_chave[17] = "quilo7702vento?k";
 
 static void FUZZ_lerMembros(unsigned arquivos) {
     std::vector<unsigned char> pedaco(70000);
+    // The first member is left half read while the archive closes (its worker may be decoding), then
+    // read to its end alone.
+    _arquivo* primeiro =
+        arquivo_pegarQuantidade(arquivos)
+            ? arquivo_lerArquivo(arquivos, const_cast<char*>(arquivo_pegarNome(arquivos, 1, nullptr)))
+            : nullptr;
+    if (primeiro) primeiro->ler(primeiro, pedaco.data(), unsigned(pedaco.size()));
     for (unsigned i = 1; i <= arquivo_pegarQuantidade(arquivos); i++) {
         _arquivo* m =
             arquivo_lerArquivo(arquivos, const_cast<char*>(arquivo_pegarNome(arquivos, i, nullptr)));
@@ -27,6 +36,11 @@ static void FUZZ_lerMembros(unsigned arquivos) {
         m->fechar(m);
     }
     arquivo_fecharArquivos(arquivos);
+    if (primeiro) {
+        while (primeiro->ler(primeiro, pedaco.data(), unsigned(pedaco.size())) > 0) {
+        }
+        primeiro->fechar(primeiro);
+    }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
@@ -39,6 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* dados, size_t tamanho) {
     if (tamanho < 1) return 0;
     std::vector<unsigned char> bytes(dados + 1, dados + tamanho);
     int modo = dados[0] % 3;
+    arquivo_definirLeituraAntecipada(dados[0] / 3 % 2 == 0 ? 'S' : 'N');
     if (modo == 2) {
         _arquivo* base = memoria_ler(bytes);
         unsigned arquivos = arquivo_lerArquivos(base);
