@@ -67,6 +67,15 @@ struct _arquivo_xz_blocos {
     ~_arquivo_xz_blocos();
 };
 
+// The search for the input size that fills one block exactly. The pending bytes only grow at their end
+// between writes, so what the search learnt stays true until a block is emitted.
+struct _arquivo_xz_busca {
+    uint32_t curtoN, curtoM; // largest input known to compress short of a block, and its output (0: none)
+    uint32_t longoN, longoM; // smallest input known to overshoot, and its output (0: none)
+    uint32_t ultimoN, ultimoM, penultimoN, penultimoM; // the two latest trials (0: none)
+    std::vector<unsigned char> curto; // encoder output of the trial at curtoN, to pad it if need be
+};
+
 struct _arquivo_xz {
     _arquivo* base;
     uint32_t tamanhoCompactado;       // reader: compressed bytes before the table
@@ -90,9 +99,7 @@ struct _arquivo_xz {
     std::vector<unsigned char> saida;   // writer: encoder output of the current trial; reader: compressed
                                         // bytes of a block
     std::vector<unsigned char> proximo; // reader: compressed bytes of the block handed to the worker
-    uint32_t ultimoN,
-        ultimoM;            // writer: input and output of the latest trial on these pending bytes (0: none)
-    double margem;          // writer: output added per input byte between the two latest trials
+    _arquivo_xz_busca busca;            // writer: the search for the next block
     uint32_t saidaCompleta; // writer: when not 0, saida holds this many bytes: every pending byte compressed
 };
 
@@ -447,13 +454,19 @@ static uint32_t ARQUIVO_XZ_comprimir(_arquivo_xz* e, uint32_t n) {
     return uint32_t(capacidade - s->avail_out);
 }
 
+static void ARQUIVO_XZ_recomecarBusca(_arquivo_xz_busca* b) {
+    b->curtoN = b->curtoM = b->longoN = b->longoM = 0;
+    b->ultimoN = b->ultimoM = b->penultimoN = b->penultimoM = 0;
+    b->curto.clear();
+}
+
 static void ARQUIVO_XZ_emitir(_arquivo_xz* e, const unsigned char* bloco, uint32_t n) {
     e->base->escrever(e->base, const_cast<unsigned char*>(bloco), ARQUIVO_XZ_BLOCO);
     e->inicioPendente += n;
     e->tamanhoBloco -= n;
     e->consumido += n;
     e->tabela.push_back(e->consumido);
-    e->ultimoN = e->ultimoM = 0; // trials measured the bytes just emitted
+    ARQUIVO_XZ_recomecarBusca(&e->busca); // its trials measured the bytes just emitted
     e->quantidadeBlocos++;
     e->estimativa = n;
 }
@@ -482,72 +495,68 @@ static bool ARQUIVO_XZ_completar(const std::vector<unsigned char>& curto, uint32
     return certo;
 }
 
-// Emits as many full blocks as the pending bytes can fill. Block size as a function of input size moves
-// in steps of 4 bytes and is not monotonic, so the search keeps the largest input known to fall short
-// and the smallest known to overshoot, and bisects between them whenever its next guess leaves that
-// interval; every trial shrinks the interval, so it ends. When no input size fits exactly, the largest
-// short block is padded to size.
+// Records a trial of n input bytes that gave m output bytes (not a full block).
+static void ARQUIVO_XZ_anotar(_arquivo_xz_busca* b, uint32_t n, uint32_t m,
+                              const std::vector<unsigned char>& saida) {
+    b->penultimoN = b->ultimoN, b->penultimoM = b->ultimoM;
+    b->ultimoN = n, b->ultimoM = m;
+    if (m < ARQUIVO_XZ_ALVO && n > b->curtoN) {
+        b->curtoN = n, b->curtoM = m;
+        b->curto.assign(saida.begin(), saida.begin() + m);
+    }
+    if (m > ARQUIVO_XZ_ALVO && (n < b->longoN || !b->longoN)) b->longoN = n, b->longoM = m;
+}
+
+// The next input size to try, strictly between the largest known short and the smallest known long
+// input, and at most P. Output grows with input about linearly near a block's size, in steps of 4
+// bytes: the guess follows the line through the two latest trials when they are far enough apart for
+// the steps not to matter, else the data's own ratio of output to input; once both ends are known and
+// close, it interpolates between them. A guess outside the interval bisects it instead.
+static uint32_t ARQUIVO_XZ_palpite(const _arquivo_xz_busca* b, uint32_t P) {
+    uint32_t piso = b->curtoN + 1, teto = b->longoN ? b->longoN - 1 : P;
+    if (teto > P) teto = P;
+    double inclinacao = double(b->ultimoM) / b->ultimoN;
+    double dn = double(b->ultimoN) - b->penultimoN, dm = double(b->ultimoM) - b->penultimoM;
+    if (b->penultimoN && std::fabs(dn) >= 64 && dm / dn > 0) inclinacao = dm / dn;
+    double g = b->ultimoN + (double(ARQUIVO_XZ_ALVO) - b->ultimoM) / inclinacao;
+    if (b->curtoN && b->longoN && b->longoN - b->curtoN < 64)
+        g = b->curtoN +
+            double(ARQUIVO_XZ_ALVO - b->curtoM) * (b->longoN - b->curtoN) / (b->longoM - b->curtoM);
+    g = std::floor(g + 0.5);
+    if (g == b->ultimoN) g += b->ultimoM < ARQUIVO_XZ_ALVO ? 1 : -1;
+    if (g > teto && !b->longoN) return teto; // all that is pending, when nothing yet overshot
+    if (g >= piso && g <= teto) return uint32_t(g);
+    return piso + (teto - piso) / 2;
+}
+
+// Emits as many full blocks as the pending bytes can fill. The first guess is the previous block's input
+// size (its ratio of input to output applied to a full block); each trial then narrows the interval
+// between the largest input known to fall short and the smallest known to overshoot, so the search
+// ends. When no input size fits exactly, the largest short block is padded to size.
 static void ARQUIVO_XZ_preencherBlocos(_arquivo_xz* e) {
-    uint32_t g = e->estimativa;
-    uint32_t curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
-    std::vector<unsigned char> curto, completo;
+    std::vector<unsigned char> completo;
     for (;;) {
         uint32_t P = e->tamanhoBloco;
-        // When the latest trials say that all pending bytes compress well short of a block, try them all
-        // at once: if they fall short the search ends here, one trial instead of a slow climb towards P
-        // (the steps above grow with the output missing, which is far below the input missing when
-        // the data compresses well).
-        if (e->ultimoN && P > e->ultimoN && P > curtoN && P < longoN &&
-            e->ultimoM + (P - e->ultimoN) * e->margem < ARQUIVO_XZ_ALVO - 1024)
-            g = P;
-        uint32_t n = g < P ? g : P;
-        uint32_t m = ARQUIVO_XZ_comprimir(e, n);
-        if (m == 0) return; // encoder failure: keep everything pending for the final block
-        if (e->ultimoN && n != e->ultimoN) {
-            e->margem = (double(m) - e->ultimoM) / (double(n) - e->ultimoN);
-            if (e->margem < 0) e->margem = 0;
-        }
-        e->ultimoN = n, e->ultimoM = m;
-        if (m == ARQUIVO_XZ_ALVO) {
-            ARQUIVO_XZ_emitir(e, e->saida.data() + ARQUIVO_XZ_CABECALHO, n);
-            g = n;
-            curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
+        _arquivo_xz_busca* b = &e->busca;
+        // Below this much input no block can reach 65,536 bytes (incompressible data grows by under 10 %).
+        if (uint64_t(P) * 11 / 10 <= 65547 || b->curtoN >= P) return;
+        if (b->longoN && b->longoN - b->curtoN <= 1) { // no input size fits: pad the largest short block
+            if (!b->curtoN || !ARQUIVO_XZ_completar(b->curto, b->curtoM, &completo)) return;
+            ARQUIVO_XZ_emitir(e, completo.data(), b->curtoN);
             continue;
         }
+        uint32_t n = b->ultimoN ? ARQUIVO_XZ_palpite(b, P) : std::min(e->estimativa, P);
+        uint32_t m = ARQUIVO_XZ_comprimir(e, n);
+        if (m == 0) return; // encoder failure: keep everything pending for the final block
+        if (m == ARQUIVO_XZ_ALVO) {
+            ARQUIVO_XZ_emitir(e, e->saida.data() + ARQUIVO_XZ_CABECALHO, n);
+            continue;
+        }
+        ARQUIVO_XZ_anotar(b, n, m, e->saida);
         if (n == P && m < ARQUIVO_XZ_ALVO) {
             e->saidaCompleta = m; // the final block as it stands, unless more is written
             return;
         }
-        if (m < ARQUIVO_XZ_ALVO && n > curtoN) {
-            curtoN = n, curtoM = m;
-            curto.assign(e->saida.begin(), e->saida.begin() + m);
-        }
-        if (m > ARQUIVO_XZ_ALVO && n < longoN) longoN = n;
-
-        if (m <= 65347)
-            g = n + uint32_t(std::pow(double(ARQUIVO_XZ_ALVO - m), 1.1));
-        else if (m <= 65549)
-            g = n + ARQUIVO_XZ_ALVO - m;
-        else if (m <= 65648)
-            g = n - (m - ARQUIVO_XZ_ALVO + 1) / 2;
-        else
-            g = n + ARQUIVO_XZ_ALVO - m;
-        // Unsigned wrap-around above means "far below"; treat it as leaving the interval.
-        if (g > n + (1u << 30)) g = 0;
-        if (g > P) g = P;
-        if (g > curtoN && g < longoN) continue;
-        if (longoN - curtoN >= 2) {
-            g = curtoN + (longoN - curtoN) / 2;
-            continue;
-        }
-        if (curtoN > 0 && ARQUIVO_XZ_completar(curto, curtoM, &completo)) {
-            ARQUIVO_XZ_emitir(e, completo.data(), curtoN);
-            g = curtoN;
-            curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
-            continue;
-        }
-        // Cannot happen with liblzma's output growth; give up on a block rather than loop.
-        return;
     }
 }
 
@@ -561,8 +570,7 @@ static unsigned int ARQUIVO_XZ_escrever(_arquivo* a, unsigned char* origem, unsi
     e->bloco.insert(e->bloco.end(), origem, origem + quantidade);
     e->saidaCompleta = 0;
     e->tamanhoBloco += quantidade;
-    // Below this much input no block can reach 65,536 bytes (incompressible data grows by under 10 %).
-    if (uint64_t(e->tamanhoBloco) * 11 / 10 > 65547) ARQUIVO_XZ_preencherBlocos(e);
+    ARQUIVO_XZ_preencherBlocos(e);
     return quantidade;
 }
 
@@ -650,7 +658,6 @@ _arquivo* arquivo_criarXZ(_arquivo* base) {
     _arquivo_xz* e = new _arquivo_xz();
     e->modo = 'N';
     e->estimativa = ARQUIVO_XZ_BLOCO;
-    e->margem = 1.1;
     e->codificador = LZMA_STREAM_INIT;
     return ARQUIVO_XZ_novo(base, e);
 }
