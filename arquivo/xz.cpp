@@ -69,11 +69,13 @@ struct _arquivo_xz_blocos {
 
 // The search for the input size that fills one block exactly. The pending bytes only grow at their end
 // between writes, so what the search learnt stays true until a block is emitted.
+// Outputs (M) are exact sizes: the encoder's output before the block padding that rounds it up to 4 bytes.
 struct _arquivo_xz_busca {
     uint32_t curtoN, curtoM; // largest input known to compress short of a block, and its output (0: none)
     uint32_t longoN, longoM; // smallest input known to overshoot, and its output (0: none)
     uint32_t ultimoN, ultimoM, penultimoN, penultimoM; // the two latest trials (0: none)
-    std::vector<unsigned char> curto; // encoder output of the trial at curtoN, to pad it if need be
+    uint32_t largura, larguraAnterior; // longoN - curtoN before the latest trial and the one before (0: open)
+    std::vector<unsigned char> curto;  // encoder output of the trial at curtoN, to pad it if need be
 };
 
 struct _arquivo_xz {
@@ -105,11 +107,17 @@ struct _arquivo_xz {
 
 // Every run of the block decoder in the process (see arquivo_pegarBlocosDecodificados).
 static std::atomic<unsigned int> ARQUIVO_XZ_decodificados{0};
+// Every run of the block encoder in the process (see arquivo_pegarBlocosComprimidos).
+static std::atomic<unsigned int> ARQUIVO_XZ_comprimidos{0};
 // Whether sequential reads hand the next block to the worker (see arquivo_definirLeituraAntecipada).
 static std::atomic<bool> ARQUIVO_XZ_antecipar{true};
 
 unsigned int arquivo_pegarBlocosDecodificados() {
     return ARQUIVO_XZ_decodificados.load();
+}
+
+unsigned int arquivo_pegarBlocosComprimidos() {
+    return ARQUIVO_XZ_comprimidos.load();
 }
 
 void arquivo_definirLeituraAntecipada(char ligada) {
@@ -440,6 +448,7 @@ static uint32_t ARQUIVO_XZ_comprimir(_arquivo_xz* e, uint32_t n) {
     size_t capacidade = lzma_stream_buffer_bound(n);
     if (e->saida.size() < capacidade) e->saida.resize(capacidade);
     lzma_stream* s = &e->codificador;
+    ARQUIVO_XZ_comprimidos++;
     if (lzma_easy_encoder(s, ARQUIVO_XZ_PRESET, LZMA_CHECK_NONE) != LZMA_OK) return 0;
     e->codificadorPronto = true;
     s->next_in = entrada;
@@ -457,6 +466,7 @@ static uint32_t ARQUIVO_XZ_comprimir(_arquivo_xz* e, uint32_t n) {
 static void ARQUIVO_XZ_recomecarBusca(_arquivo_xz_busca* b) {
     b->curtoN = b->curtoM = b->longoN = b->longoM = 0;
     b->ultimoN = b->ultimoM = b->penultimoN = b->penultimoM = 0;
+    b->largura = b->larguraAnterior = 0;
     b->curto.clear();
 }
 
@@ -495,37 +505,61 @@ static bool ARQUIVO_XZ_completar(const std::vector<unsigned char>& curto, uint32
     return certo;
 }
 
+// The size of an encoder output of m bytes before its block padding, read from the LZMA2 chunk headers
+// (the padding hides up to 3 bytes of how far a trial is from a full block); m itself when the
+// chunks do not add up.
+static uint32_t ARQUIVO_XZ_tamanhoExato(const std::vector<unsigned char>& saida, uint32_t m) {
+    uint32_t p = ARQUIVO_XZ_CABECALHO + (uint32_t(saida[ARQUIVO_XZ_CABECALHO]) + 1) * 4;
+    while (p + 5 <= m) {
+        uint32_t controle = saida[p];
+        if (controle == 0x00) return p + 1; // end of the LZMA2 data
+        if (controle == 0x01 || controle == 0x02)
+            p += 3 + ((uint32_t(saida[p + 1]) << 8 | saida[p + 2]) + 1); // stored chunk
+        else if (controle >= 0x80)
+            p += 5 + ((controle >> 5 & 3) >= 2 ? 1 : 0) + ((uint32_t(saida[p + 3]) << 8 | saida[p + 4]) + 1);
+        else
+            break;
+    }
+    return p < m && saida[p] == 0x00 ? p + 1 : m;
+}
+
 // Records a trial of n input bytes that gave m output bytes (not a full block).
 static void ARQUIVO_XZ_anotar(_arquivo_xz_busca* b, uint32_t n, uint32_t m,
                               const std::vector<unsigned char>& saida) {
+    uint32_t exato = ARQUIVO_XZ_tamanhoExato(saida, m);
+    b->larguraAnterior = b->largura;
+    b->largura = b->longoN ? b->longoN - b->curtoN : 0;
     b->penultimoN = b->ultimoN, b->penultimoM = b->ultimoM;
-    b->ultimoN = n, b->ultimoM = m;
+    b->ultimoN = n, b->ultimoM = exato;
     if (m < ARQUIVO_XZ_ALVO && n > b->curtoN) {
-        b->curtoN = n, b->curtoM = m;
+        b->curtoN = n, b->curtoM = exato;
         b->curto.assign(saida.begin(), saida.begin() + m);
     }
-    if (m > ARQUIVO_XZ_ALVO && (n < b->longoN || !b->longoN)) b->longoN = n, b->longoM = m;
+    if (m > ARQUIVO_XZ_ALVO && (n < b->longoN || !b->longoN)) b->longoN = n, b->longoM = exato;
 }
 
 // The next input size to try, strictly between the largest known short and the smallest known long
-// input, and at most P. Output grows with input about linearly near a block's size, in steps of 4
-// bytes: the guess follows the line through the two latest trials when they are far enough apart for
-// the steps not to matter, else the data's own ratio of output to input; once both ends are known and
-// close, it interpolates between them. A guess outside the interval bisects it instead.
+// input, and at most P. It aims at the middle of the exact sizes that pad to a full block. Output
+// grows with input about linearly near a block's size: the guess follows the line through the two
+// latest trials when they are far enough apart for the output's byte steps not to matter, else the
+// data's own ratio of output to input; once both ends are known and close, it interpolates between
+// them. A guess outside the interval bisects it instead, and so does every guess once two trials failed to
+// halve the interval (where the ratio changes within the data, the lines can zigzag).
 static uint32_t ARQUIVO_XZ_palpite(const _arquivo_xz_busca* b, uint32_t P) {
+    const double alvo = ARQUIVO_XZ_ALVO - 1.5;
     uint32_t piso = b->curtoN + 1, teto = b->longoN ? b->longoN - 1 : P;
     if (teto > P) teto = P;
     double inclinacao = double(b->ultimoM) / b->ultimoN;
     double dn = double(b->ultimoN) - b->penultimoN, dm = double(b->ultimoM) - b->penultimoM;
-    if (b->penultimoN && std::fabs(dn) >= 64 && dm / dn > 0) inclinacao = dm / dn;
-    double g = b->ultimoN + (double(ARQUIVO_XZ_ALVO) - b->ultimoM) / inclinacao;
+    if (b->penultimoN && std::fabs(dn) >= 16 && dm / dn > 0) inclinacao = dm / dn;
+    double g = b->ultimoN + (alvo - b->ultimoM) / inclinacao;
     if (b->curtoN && b->longoN && b->longoN - b->curtoN < 64)
-        g = b->curtoN +
-            double(ARQUIVO_XZ_ALVO - b->curtoM) * (b->longoN - b->curtoN) / (b->longoM - b->curtoM);
+        g = b->curtoN + (alvo - b->curtoM) * (b->longoN - b->curtoN) / (double(b->longoM) - b->curtoM);
     g = std::floor(g + 0.5);
-    if (g == b->ultimoN) g += b->ultimoM < ARQUIVO_XZ_ALVO ? 1 : -1;
+    if (g == b->ultimoN) g += b->ultimoM < alvo ? 1 : -1;
     if (g > teto && !b->longoN) return teto; // all that is pending, when nothing yet overshot
-    if (g >= piso && g <= teto) return uint32_t(g);
+    bool lento = b->longoN && b->larguraAnterior && b->longoN - b->curtoN > b->larguraAnterior / 2;
+    if (g >= piso && g <= teto && !lento) return uint32_t(g);
     return piso + (teto - piso) / 2;
 }
 
@@ -541,7 +575,7 @@ static void ARQUIVO_XZ_preencherBlocos(_arquivo_xz* e) {
         // Below this much input no block can reach 65,536 bytes (incompressible data grows by under 10 %).
         if (uint64_t(P) * 11 / 10 <= 65547 || b->curtoN >= P) return;
         if (b->longoN && b->longoN - b->curtoN <= 1) { // no input size fits: pad the largest short block
-            if (!b->curtoN || !ARQUIVO_XZ_completar(b->curto, b->curtoM, &completo)) return;
+            if (!b->curtoN || !ARQUIVO_XZ_completar(b->curto, uint32_t(b->curto.size()), &completo)) return;
             ARQUIVO_XZ_emitir(e, completo.data(), b->curtoN);
             continue;
         }

@@ -7,11 +7,15 @@
 
 namespace {
 
+// Writes claro in pieces of pedaco bytes (0: at once). The search for exact blocks must stay short
+// whatever the data: a few encoder runs per block, plus one per write (which may try all that is
+// pending).
 std::vector<unsigned char> compactar(const std::vector<unsigned char>& claro, unsigned pedaco = 0) {
     auto dados = std::make_shared<std::vector<unsigned char>>();
+    unsigned execucoes = arquivo_pegarBlocosComprimidos(), escritas = 0;
     _arquivo* a = arquivo_criarXZ(memoria_abrir(dados, 'N'));
     if (!pedaco) pedaco = unsigned(claro.size()) + 1;
-    for (size_t i = 0; i < claro.size(); i += pedaco) {
+    for (size_t i = 0; i < claro.size(); i += pedaco, escritas++) {
         unsigned n = unsigned(std::min<size_t>(pedaco, claro.size() - i));
         EXPECT_EQ(a->escrever(a, const_cast<unsigned char*>(claro.data() + i), n), n);
     }
@@ -19,7 +23,16 @@ std::vector<unsigned char> compactar(const std::vector<unsigned char>& claro, un
     unsigned previsto = a->tamanho(a);
     a->fechar(a);
     EXPECT_EQ(previsto, dados->size());
+    execucoes = arquivo_pegarBlocosComprimidos() - execucoes;
+    EXPECT_LE(execucoes, 5 * (dados->size() + 65539) / 65540 + escritas) << "encoder runs";
     return *dados;
+}
+
+std::vector<unsigned char> juntar(std::initializer_list<std::vector<unsigned char>> partes) {
+    std::vector<unsigned char> v;
+    for (const auto& p : partes)
+        v.insert(v.end(), p.begin(), p.end());
+    return v;
 }
 
 uint32_t u32(const std::vector<unsigned char>& b, size_t p) {
@@ -74,14 +87,19 @@ TEST(Compactado, WritesExactBlocksAndReadsBackEveryContent) {
         {"65,537 incompressible", aleatorio(65537, 4), 0},
         {"300,000 incompressible in odd pieces", aleatorio(300000, 5), 7777},
         {"600,000 of text", texto(600000, 6), 100000},
-        {"text then noise",
-         [] {
-             auto v = texto(150000, 7);
-             auto r = aleatorio(150000, 8);
-             v.insert(v.end(), r.begin(), r.end());
-             return v;
-         }(),
-         65536},
+        {"text then noise", juntar({texto(150000, 7), aleatorio(150000, 8)}), 65536},
+        // Output barely grows with input through runs of zeros, and its slope changes at every turn
+        // between text and noise: guesses from the latest slope alone would crawl or zigzag.
+        {"runs of zeros between noise",
+         juntar({aleatorio(65536, 14), std::vector<unsigned char>(1000000), aleatorio(65536, 15),
+                 std::vector<unsigned char>(1000000), aleatorio(65536, 16)}),
+         0},
+        {"text and noise in turns",
+         juntar({aleatorio(30000, 17), texto(30000, 18), aleatorio(30000, 19), texto(30000, 20),
+                 aleatorio(30000, 21), texto(30000, 22), aleatorio(30000, 23), texto(30000, 24),
+                 aleatorio(30000, 25), texto(30000, 26), aleatorio(30000, 27), texto(30000, 28)}),
+         0},
+        {"1,500,000 of text", texto(1500000, 29), 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
