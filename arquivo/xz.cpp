@@ -63,7 +63,7 @@ struct _arquivo_xz_blocos {
     bool parar = false;                          // the last reader is gone
     std::vector<unsigned char> compactado;       // the compressed block handed over; the worker's alone
                                                  // while antecipado is set
-    uint32_t tamanhoCompactado = 0;              // bytes of it in use
+    uint32_t tamanhoEntregue = 0;                // bytes of it in use
     ~_arquivo_xz_blocos();
 };
 
@@ -209,6 +209,7 @@ static bool ARQUIVO_XZ_decodificarBloco(lzma_stream* fluxo, bool* pronto, const 
 // Decoded blocks shared by the readers of one content
 // ---------------------------------------------------------------------------------------------------
 
+// Whether block i is kept. Called with the lock held.
 static bool ARQUIVO_XZ_guardado(_arquivo_xz_blocos* b, uint32_t i) {
     for (const _arquivo_xz_guardado& g : b->guardados)
         if (g.bloco == i) return true;
@@ -248,7 +249,7 @@ static void ARQUIVO_XZ_trabalhar(_arquivo_xz_blocos* b) {
     for (;;) {
         b->mudou.wait(trava, [b] { return b->parar || b->entregue; });
         if (b->parar) break;
-        uint32_t i = b->antecipado, u = b->tamanhoAntecipado, k = b->tamanhoCompactado;
+        uint32_t i = b->antecipado, u = b->tamanhoAntecipado, k = b->tamanhoEntregue;
         trava.unlock();
         auto bytes = std::make_shared<std::vector<unsigned char>>();
         bool certo = ARQUIVO_XZ_decodificarBloco(&fluxo, &pronto, b->compactado.data(), k, u, bytes.get());
@@ -331,7 +332,7 @@ static void ARQUIVO_XZ_entregar(_arquivo_xz* e, uint32_t j) {
         std::lock_guard<std::mutex> trava(b->trava);
         if (k) {
             std::swap(b->compactado, e->proximo); // the worker's previous buffer becomes this reader's
-            b->tamanhoCompactado = k;
+            b->tamanhoEntregue = k;
             b->entregue = true;
         } else {
             b->antecipado = ARQUIVO_XZ_NENHUM;
