@@ -32,6 +32,16 @@ void arquivo_finalizar();
 _arquivo* arquivo_criarXZ(_arquivo* base);
 // Null (base left open and with the caller) when the size table is missing or decreasing.
 _arquivo* arquivo_lerXZ(_arquivo* base);
+// Blocks the XZ readers of this process have run through the decoder so far, damaged ones included: a
+// measure for benchmarks and tests.
+unsigned int arquivo_pegarBlocosDecodificados();
+// Blocks the XZ writers of this process have run through the encoder so far: each run is one trial of
+// an input size in the search for blocks of exactly 65,536 bytes; for benchmarks and tests.
+unsigned int arquivo_pegarBlocosComprimidos();
+// 'S' (the default): a reader going through its content in order has the next block decoded on a second
+// thread meanwhile; anything else: every block is decoded on the reading thread. Reads return the same
+// either way; for benchmarks and tests.
+void arquivo_definirLeituraAntecipada(char ligada);
 
 // --- AES layer: 16-byte blocks enciphered alone with a 128-bit key, and a checked final block ---
 

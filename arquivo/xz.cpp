@@ -2,6 +2,14 @@
 // (the last may be shorter), followed by a table of cumulative uncompressed sizes, so a seek decodes
 // only the one block that holds its target. No xz stream header, index or footer is ever written.
 //
+// A reader and every reader made from it with criar read the same data, so they share one record of
+// decoded blocks (_arquivo_xz_blocos): the members of an archive each read through a reader of their
+// own, and a member that starts inside a block its neighbour already decoded costs no decoding.
+// While a reader goes through the content in order, the record's one worker thread decodes the next
+// block as this one is decoded or read (blocks are independent), so two cores share the decoding. The
+// worker only turns compressed bytes into decoded ones: readers read their bases themselves, and a
+// damaged block is reported by the reader that reaches it, exactly as without the worker.
+//
 // Depends on liblzma: the stream encoder (preset 9 extreme, no check) produces each block; the
 // reader decodes a block from its header with the block decoder.
 #include "arquivo/arquivo_interno.h"
@@ -9,9 +17,15 @@
 #include <lzma.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 static const uint32_t ARQUIVO_XZ_BLOCO = 65536;  // compressed bytes of a full block
@@ -19,15 +33,59 @@ static const uint32_t ARQUIVO_XZ_CABECALHO = 12; // xz stream header before each
 static const uint32_t ARQUIVO_XZ_ALVO =
     ARQUIVO_XZ_BLOCO + ARQUIVO_XZ_CABECALHO; // encoder output of a full block
 static const uint32_t ARQUIVO_XZ_PRESET = 9 | LZMA_PRESET_EXTREME;
+// Decoded bytes kept per shared record: the game's whole archive (5.4 MB decoded) stays decoded once read.
+static const size_t ARQUIVO_XZ_GUARDA = 8u << 20;
+static const uint32_t ARQUIVO_XZ_NENHUM = UINT32_MAX; // no block
+
+using ARQUIVO_XZ_Decodificado = std::shared_ptr<const std::vector<unsigned char>>;
+
+// One decoded block kept for reuse.
+struct _arquivo_xz_guardado {
+    uint32_t bloco;                // 0-based block number
+    ARQUIVO_XZ_Decodificado bytes; // its decoded bytes, never changed once kept
+    uint64_t uso;                  // value of the record's clock when last used
+};
+
+// Decoded blocks of one content, shared by the readers that read it, and the worker that decodes ahead
+// for them. Readers made with criar may be used on other threads (the sound library streams music on
+// its own), hence the lock.
+struct _arquivo_xz_blocos {
+    std::mutex trava;                            // guards every field below
+    std::condition_variable mudou;               // the worker finished a block, got one, or must stop
+    std::vector<_arquivo_xz_guardado> guardados; // least recently used first out
+    size_t bytes = 0;                            // decoded bytes in guardados, at most ARQUIVO_XZ_GUARDA
+    uint64_t relogio = 0;                        // counts uses, to order them
+    std::thread trabalhador;                     // started by the first block handed to it
+    uint32_t antecipado = ARQUIVO_XZ_NENHUM;     // block reserved for the worker or being decoded there
+    uint32_t tamanhoAntecipado = 0;              // its uncompressed size, from the table
+    bool entregue = false;                       // compactado holds that block: the worker may start
+    bool parar = false;                          // the last reader is gone
+    std::vector<unsigned char> compactado;       // the compressed block handed over; the worker's alone
+                                                 // while antecipado is set
+    uint32_t tamanhoEntregue = 0;                // bytes of it in use
+    ~_arquivo_xz_blocos();
+};
+
+// The search for the input size that fills one block exactly. The pending bytes only grow at their end
+// between writes, so what the search learnt stays true until a block is emitted.
+// Outputs (M) are exact sizes: the encoder's output before the block padding that rounds it up to 4 bytes.
+struct _arquivo_xz_busca {
+    uint32_t curtoN, curtoM; // largest input known to compress short of a block, and its output (0: none)
+    uint32_t longoN, longoM; // smallest input known to overshoot, and its output (0: none)
+    uint32_t ultimoN, ultimoM, penultimoN, penultimoM; // the two latest trials (0: none)
+    uint32_t largura, larguraAnterior; // longoN - curtoN before the latest trial and the one before (0: open)
+    std::vector<unsigned char> curto;  // encoder output of the trial at curtoN, to pad it if need be
+};
 
 struct _arquivo_xz {
     _arquivo* base;
-    uint32_t tamanhoCompactado;   // reader: compressed bytes before the table
-    uint32_t quantidadeBlocos;    // reader: entries in the table; writer: finished blocks
-    std::vector<uint32_t> tabela; // cumulative uncompressed end of each block
-    uint32_t tamanhoBloco;        // reader: uncompressed size of the current block; writer: pending bytes
-    std::vector<unsigned char>
-        bloco;               // reader: the decoded current block; writer: pending bytes from inicioPendente
+    uint32_t tamanhoCompactado;       // reader: compressed bytes before the table
+    uint32_t quantidadeBlocos;        // reader: entries in the table; writer: finished blocks
+    std::vector<uint32_t> tabela;     // cumulative uncompressed end of each block
+    uint32_t tamanhoBloco;            // reader: uncompressed size of the current block; writer: pending bytes
+    std::vector<unsigned char> bloco; // writer: pending bytes from inicioPendente
+    ARQUIVO_XZ_Decodificado atual;    // reader: the current block's bytes; null when none or damaged
+    std::shared_ptr<_arquivo_xz_blocos> blocos; // reader: decoded blocks shared with its duplicates
     uint32_t consumido;      // reader: compressed bytes taken from the base; writer: uncompressed total of
                              // finished blocks
     uint32_t posicaoBloco;   // reader: position in the current block
@@ -36,17 +94,182 @@ struct _arquivo_xz {
     char modo;               // 'S' reader, 'N' writer
     bool danificado;         // reader: the current block failed to decode and holds nothing
     size_t inicioPendente;   // writer: offset of the first pending byte in bloco
-    lzma_stream codificador; // writer: kept across writes so its large tables are allocated once
-    bool codificadorPronto;  // writer: codificador holds allocated state
-    std::vector<unsigned char> saida; // writer: encoder output of the current trial
-    uint32_t ultimoN,
-        ultimoM;            // writer: input and output of the latest trial on these pending bytes (0: none)
-    double margem;          // writer: output added per input byte between the two latest trials
+    lzma_stream codificador; // writer: the encoder, reader: the decoder, kept so their tables are allocated
+                             // once
+    bool codificadorPronto;  // codificador holds allocated state
+    std::vector<unsigned char> saida;   // writer: encoder output of the current trial; reader: compressed
+                                        // bytes of a block
+    std::vector<unsigned char> proximo; // reader: compressed bytes of the block handed to the worker
+    _arquivo_xz_busca busca;            // writer: the search for the next block
     uint32_t saidaCompleta; // writer: when not 0, saida holds this many bytes: every pending byte compressed
 };
 
+// Every run of the block decoder in the process (see arquivo_pegarBlocosDecodificados).
+static std::atomic<unsigned int> ARQUIVO_XZ_decodificados{0};
+// Every run of the block encoder in the process (see arquivo_pegarBlocosComprimidos).
+static std::atomic<unsigned int> ARQUIVO_XZ_comprimidos{0};
+// Whether sequential reads hand the next block to the worker (see arquivo_definirLeituraAntecipada).
+static std::atomic<bool> ARQUIVO_XZ_antecipar{true};
+
+unsigned int arquivo_pegarBlocosDecodificados() {
+    return ARQUIVO_XZ_decodificados.load();
+}
+
+unsigned int arquivo_pegarBlocosComprimidos() {
+    return ARQUIVO_XZ_comprimidos.load();
+}
+
+void arquivo_definirLeituraAntecipada(char ligada) {
+    ARQUIVO_XZ_antecipar = ligada == 'S';
+}
+
 static _arquivo_xz* ARQUIVO_XZ_estado(_arquivo* a) {
     return static_cast<_arquivo_xz*>(a->estado);
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Decoding one block
+// ---------------------------------------------------------------------------------------------------
+
+// Caps the dictionary a block header asks for at the block's claimed size u: a match can never reach
+// further back. Rounded up to a power of two so that blocks of similar size reuse the decoder's
+// dictionary, and never above the largest preset's 64 MiB, whatever a damaged header or table claims.
+static void ARQUIVO_XZ_limitarDicionario(lzma_filter* filtros, uint32_t u) {
+    uint32_t teto = LZMA_DICT_SIZE_MIN;
+    while (teto < u && teto < (64u << 20))
+        teto <<= 1;
+    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
+        if (filtros[f].id == LZMA_FILTER_LZMA2 || filtros[f].id == LZMA_FILTER_LZMA1) {
+            lzma_options_lzma* opcoes = static_cast<lzma_options_lzma*>(filtros[f].options);
+            if (opcoes->dict_size > teto) opcoes->dict_size = teto;
+        }
+}
+
+// Runs the decoder, set up for one block, over its compressed data into saida. The table is untrusted:
+// the output grows only as the decoder really produces bytes, and the decoder checks the output
+// against the claimed size u, so a hostile header or table costs no more memory than the data actually
+// decodes to.
+static bool ARQUIVO_XZ_descomprimir(lzma_stream* fluxo, uint32_t u, std::vector<unsigned char>* saida) {
+    size_t capacidade = u < (1u << 18) ? u : (1u << 18);
+    saida->reserve(capacidade);
+    saida->resize(capacidade);
+    fluxo->next_out = saida->data();
+    fluxo->avail_out = capacidade;
+    for (;;) {
+        lzma_ret r = lzma_code(fluxo, LZMA_RUN);
+        if (r == LZMA_STREAM_END) break;
+        if (r != LZMA_OK) return false;
+        if (fluxo->avail_out == 0 && saida->size() < u) {
+            size_t feitos = saida->size();
+            size_t nova = feitos * 2 > u ? u : feitos * 2;
+            saida->reserve(nova); // exactly: kept blocks are counted by their size
+            saida->resize(nova);
+            fluxo->next_out = saida->data() + feitos;
+            fluxo->avail_out = nova - feitos;
+        }
+    }
+    return fluxo->total_out == u;
+}
+
+// Decodes one block from its k compressed bytes into saida, which then holds exactly u bytes; false when
+// the block is damaged. fluxo is a decoder kept between blocks (liblzma then reuses its allocations);
+// *pronto tells whether it holds allocations. Touches nothing else, so either thread may run it.
+static bool ARQUIVO_XZ_decodificarBloco(lzma_stream* fluxo, bool* pronto, const unsigned char* compactado,
+                                        uint32_t k, uint32_t u, std::vector<unsigned char>* saida) {
+    uint32_t tamanhoCabecalho = (uint32_t(compactado[0]) + 1) * 4;
+    if (k == 0 || compactado[0] == 0 || tamanhoCabecalho > k) return false;
+    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
+    lzma_block bloco = {};
+    bloco.version = 1;
+    bloco.header_size = tamanhoCabecalho;
+    bloco.check = LZMA_CHECK_NONE;
+    bloco.filters = filtros;
+    if (lzma_block_header_decode(&bloco, nullptr, compactado) != LZMA_OK) return false;
+
+    bool certo = bloco.uncompressed_size == LZMA_VLI_UNKNOWN || bloco.uncompressed_size == u;
+    bloco.uncompressed_size = u;
+    ARQUIVO_XZ_limitarDicionario(filtros, u);
+    if (certo) {
+        ARQUIVO_XZ_decodificados++;
+        certo = lzma_block_decoder(fluxo, &bloco) == LZMA_OK;
+        *pronto = true;
+    }
+    if (certo) {
+        fluxo->next_in = compactado + tamanhoCabecalho;
+        fluxo->avail_in = k - tamanhoCabecalho;
+        certo = ARQUIVO_XZ_descomprimir(fluxo, u, saida);
+    }
+    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
+        free(filtros[f].options);
+    return certo;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Decoded blocks shared by the readers of one content
+// ---------------------------------------------------------------------------------------------------
+
+// Whether block i is kept. Called with the lock held.
+static bool ARQUIVO_XZ_guardado(_arquivo_xz_blocos* b, uint32_t i) {
+    for (const _arquivo_xz_guardado& g : b->guardados)
+        if (g.bloco == i) return true;
+    return false;
+}
+
+// The kept block i, marked as just used; null when it is not kept. Called with the lock held.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_procurar(_arquivo_xz_blocos* b, uint32_t i) {
+    for (_arquivo_xz_guardado& g : b->guardados)
+        if (g.bloco == i) {
+            g.uso = ++b->relogio;
+            return g.bytes;
+        }
+    return nullptr;
+}
+
+// Keeps a decoded block, dropping the least recently used ones to stay within ARQUIVO_XZ_GUARDA. A block
+// larger than the whole allowance is not kept. Called with the lock held.
+static void ARQUIVO_XZ_guardar(_arquivo_xz_blocos* b, uint32_t i, const ARQUIVO_XZ_Decodificado& bytes) {
+    if (bytes->size() > ARQUIVO_XZ_GUARDA || ARQUIVO_XZ_guardado(b, i)) return;
+    while (b->bytes + bytes->size() > ARQUIVO_XZ_GUARDA) {
+        auto velho = std::min_element(b->guardados.begin(), b->guardados.end(),
+                                      [](const auto& x, const auto& y) { return x.uso < y.uso; });
+        b->bytes -= velho->bytes->size();
+        b->guardados.erase(velho);
+    }
+    b->guardados.push_back({i, bytes, ++b->relogio});
+    b->bytes += bytes->size();
+}
+
+// The worker: decodes each block handed to it and keeps it if it is sound; a damaged one is dropped, and
+// the reader that reaches it decodes it again and reports it. Ends when the record goes.
+static void ARQUIVO_XZ_trabalhar(_arquivo_xz_blocos* b) {
+    lzma_stream fluxo = LZMA_STREAM_INIT;
+    bool pronto = false;
+    std::unique_lock<std::mutex> trava(b->trava);
+    for (;;) {
+        b->mudou.wait(trava, [b] { return b->parar || b->entregue; });
+        if (b->parar) break;
+        uint32_t i = b->antecipado, u = b->tamanhoAntecipado, k = b->tamanhoEntregue;
+        trava.unlock();
+        auto bytes = std::make_shared<std::vector<unsigned char>>();
+        bool certo = ARQUIVO_XZ_decodificarBloco(&fluxo, &pronto, b->compactado.data(), k, u, bytes.get());
+        trava.lock();
+        if (certo) ARQUIVO_XZ_guardar(b, i, bytes);
+        b->antecipado = ARQUIVO_XZ_NENHUM;
+        b->entregue = false;
+        b->mudou.notify_all();
+    }
+    trava.unlock();
+    if (pronto) lzma_end(&fluxo);
+}
+
+// Closing waits for a decode under way: the worker never outlives the record it writes to.
+_arquivo_xz_blocos::~_arquivo_xz_blocos() {
+    {
+        std::lock_guard<std::mutex> t(trava);
+        parar = true;
+    }
+    mudou.notify_all();
+    if (trabalhador.joinable()) trabalhador.join();
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -57,93 +280,125 @@ static uint32_t ARQUIVO_XZ_inicioDoBloco(_arquivo_xz* e, uint32_t i) {
     return i == 0 ? 0 : e->tabela[i - 1];
 }
 
-// Decodes block i into e->bloco. The table is untrusted: the output buffer grows only as the decoder
-// really produces bytes, the decoder checks the output against the claimed size, and the dictionary is
-// capped at that size (a match can never reach further back), so a hostile header or table costs no
-// more memory than the data actually decodes to.
-static bool ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i) {
-    uint64_t inicio = uint64_t(i) * ARQUIVO_XZ_BLOCO;
-    if (inicio >= e->tamanhoCompactado) return false;
-    uint32_t k = e->tamanhoCompactado - uint32_t(inicio);
-    if (k > ARQUIVO_XZ_BLOCO) k = ARQUIVO_XZ_BLOCO;
-    std::vector<unsigned char>& compactado = e->saida; // a reader's scratch buffer, kept between blocks
-    if (compactado.size() < k) compactado.resize(ARQUIVO_XZ_BLOCO);
-    if (e->base->posicao(e->base) != inicio) e->base->irPara(e->base, uint32_t(inicio));
-    if (!ARQUIVO_lerTudo(e->base, compactado.data(), k)) return false;
-    e->consumido = uint32_t(inicio) + k;
-
-    uint32_t u = e->tabela[i] - ARQUIVO_XZ_inicioDoBloco(e, i);
-    uint32_t tamanhoCabecalho = (uint32_t(compactado[0]) + 1) * 4;
-    if (compactado[0] == 0 || tamanhoCabecalho > k) return false;
-
-    lzma_filter filtros[LZMA_FILTERS_MAX + 1];
-    lzma_block bloco = {};
-    bloco.version = 1;
-    bloco.header_size = tamanhoCabecalho;
-    bloco.check = LZMA_CHECK_NONE;
-    bloco.filters = filtros;
-    if (lzma_block_header_decode(&bloco, nullptr, compactado.data()) != LZMA_OK) return false;
-
-    bool certo = bloco.uncompressed_size == LZMA_VLI_UNKNOWN || bloco.uncompressed_size == u;
-    bloco.uncompressed_size = u;
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
-        if (filtros[f].id == LZMA_FILTER_LZMA2 || filtros[f].id == LZMA_FILTER_LZMA1) {
-            lzma_options_lzma* opcoes = static_cast<lzma_options_lzma*>(filtros[f].options);
-            // Rounded up to a power of two so that blocks of similar size reuse the decoder's dictionary,
-            // and never above the largest preset's 64 MiB, whatever a damaged header or table claims.
-            uint32_t teto = LZMA_DICT_SIZE_MIN;
-            while (teto < u && teto < (64u << 20))
-                teto <<= 1;
-            if (opcoes->dict_size > teto) opcoes->dict_size = teto;
-        }
-
-    // The decoder stream is kept between blocks: liblzma then reuses its allocations.
-    lzma_stream* fluxo = &e->codificador;
-    if (certo) certo = lzma_block_decoder(fluxo, &bloco) == LZMA_OK;
-    if (certo) {
-        e->codificadorPronto = true;
-        size_t capacidade = u < (1u << 18) ? u : (1u << 18);
-        if (e->bloco.capacity() < capacidade) e->bloco.reserve(capacidade);
-        e->bloco.resize(capacidade);
-        fluxo->next_in = compactado.data() + tamanhoCabecalho;
-        fluxo->avail_in = k - tamanhoCabecalho;
-        fluxo->next_out = e->bloco.data();
-        fluxo->avail_out = capacidade;
-        for (;;) {
-            lzma_ret r = lzma_code(fluxo, LZMA_RUN);
-            if (r == LZMA_STREAM_END) break;
-            if (r != LZMA_OK) {
-                certo = false;
-                break;
-            }
-            if (fluxo->avail_out == 0 && e->bloco.size() < u) {
-                size_t feitos = e->bloco.size();
-                size_t nova = feitos * 2 > u ? u : feitos * 2;
-                e->bloco.resize(nova);
-                fluxo->next_out = e->bloco.data() + feitos;
-                fluxo->avail_out = nova - feitos;
-            }
-        }
-        certo = certo && fluxo->total_out == u;
-    }
-    for (int f = 0; filtros[f].id != LZMA_VLI_UNKNOWN; f++)
-        free(filtros[f].options);
-    return certo;
+static uint32_t ARQUIVO_XZ_tamanhoDoBloco(_arquivo_xz* e, uint32_t i) {
+    return e->tabela[i] - ARQUIVO_XZ_inicioDoBloco(e, i);
 }
 
-// Makes block i current (the base is moved to its start when needed). A block that fails to decode is
-// reported in the log and left empty, so reads stop there instead of returning garbage.
-static bool ARQUIVO_XZ_carregar(_arquivo_xz* e, uint32_t i) {
-    bool certo = ARQUIVO_XZ_decodificar(e, i);
+// Reads the compressed bytes of block i from the base (moved to the block's start when needed) into
+// destino; returns their count, 0 when the base delivers fewer.
+static uint32_t ARQUIVO_XZ_lerCompactado(_arquivo_xz* e, uint32_t i, std::vector<unsigned char>* destino) {
+    uint64_t inicio = uint64_t(i) * ARQUIVO_XZ_BLOCO;
+    if (inicio >= e->tamanhoCompactado) return 0;
+    uint32_t k = e->tamanhoCompactado - uint32_t(inicio);
+    if (k > ARQUIVO_XZ_BLOCO) k = ARQUIVO_XZ_BLOCO;
+    if (destino->size() < k) destino->resize(ARQUIVO_XZ_BLOCO);
+    if (e->base->posicao(e->base) != inicio) e->base->irPara(e->base, uint32_t(inicio));
+    if (!ARQUIVO_lerTudo(e->base, destino->data(), k)) return 0;
+    e->consumido = uint32_t(inicio) + k;
+    return k;
+}
+
+// Whether block j exists, is not kept yet, and would be. Called with the lock held.
+static bool ARQUIVO_XZ_faltando(_arquivo_xz* e, uint32_t j) {
+    return j < e->quantidadeBlocos && ARQUIVO_XZ_tamanhoDoBloco(e, j) <= ARQUIVO_XZ_GUARDA &&
+           !ARQUIVO_XZ_guardado(e->blocos.get(), j);
+}
+
+// Reserves the worker for block j when it is idle and j is worth decoding ahead: it exists, is not kept
+// yet, and would be kept (else it would be lost before use). Returns j, or
+// ARQUIVO_XZ_NENHUM when nothing was reserved. Called with the lock held.
+static uint32_t ARQUIVO_XZ_reservar(_arquivo_xz* e, uint32_t j) {
+    _arquivo_xz_blocos* b = e->blocos.get();
+    if (b->antecipado != ARQUIVO_XZ_NENHUM || !ARQUIVO_XZ_faltando(e, j)) return ARQUIVO_XZ_NENHUM;
+    if (!b->trabalhador.joinable()) {
+        try {
+            b->trabalhador = std::thread(ARQUIVO_XZ_trabalhar, b);
+        } catch (const std::system_error&) {
+            return ARQUIVO_XZ_NENHUM; // no thread to spare: decode everything here, as before
+        }
+    }
+    b->antecipado = j;
+    b->tamanhoAntecipado = ARQUIVO_XZ_tamanhoDoBloco(e, j);
+    return j;
+}
+
+// Reads the reserved block j from the base and hands it to the worker; a short base read cancels the
+// reservation.
+static void ARQUIVO_XZ_entregar(_arquivo_xz* e, uint32_t j) {
+    _arquivo_xz_blocos* b = e->blocos.get();
+    uint32_t k = ARQUIVO_XZ_lerCompactado(e, j, &e->proximo);
+    {
+        std::lock_guard<std::mutex> trava(b->trava);
+        if (k) {
+            std::swap(b->compactado, e->proximo); // the worker's previous buffer becomes this reader's
+            b->tamanhoEntregue = k;
+            b->entregue = true;
+        } else {
+            b->antecipado = ARQUIVO_XZ_NENHUM;
+        }
+    }
+    b->mudou.notify_all();
+}
+
+// Decodes block i here and keeps it for the other readers; null when it is damaged. Block proximo, when
+// reserved, is read right after block i (the base goes on in order) and handed to the worker before
+// block i is decoded, so both decode at once.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i, uint32_t proximo) {
+    uint32_t k = ARQUIVO_XZ_lerCompactado(e, i, &e->saida);
+    if (proximo != ARQUIVO_XZ_NENHUM) ARQUIVO_XZ_entregar(e, proximo);
+    if (!k) return nullptr;
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    if (!ARQUIVO_XZ_decodificarBloco(&e->codificador, &e->codificadorPronto, e->saida.data(), k,
+                                     ARQUIVO_XZ_tamanhoDoBloco(e, i), bytes.get()))
+        return nullptr;
+    std::lock_guard<std::mutex> trava(e->blocos->trava);
+    ARQUIVO_XZ_guardar(e->blocos.get(), i, bytes);
+    return bytes;
+}
+
+// Waits until the worker is not busy with block i, then takes it if kept (null otherwise).
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_esperar(_arquivo_xz_blocos* b, uint32_t i,
+                                                  std::unique_lock<std::mutex>* trava) {
+    b->mudou.wait(*trava, [b, i] { return b->antecipado != i; });
+    return ARQUIVO_XZ_procurar(b, i);
+}
+
+// The decoded bytes of block i: kept by a reader of the same content, awaited from the worker, or decoded
+// now. A sequential read keeps both cores busy: it hands block i + 1 to the worker if the worker is idle;
+// if the worker is busy with block i itself, the reader decodes block i + 1 meanwhile instead of waiting.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_obter(_arquivo_xz* e, uint32_t i, bool sequencial) {
+    _arquivo_xz_blocos* b = e->blocos.get();
+    uint32_t proximo = ARQUIVO_XZ_NENHUM;
+    bool adiantar = false;
+    ARQUIVO_XZ_Decodificado guardado;
+    {
+        std::unique_lock<std::mutex> trava(b->trava);
+        if (sequencial && ARQUIVO_XZ_antecipar) {
+            proximo = ARQUIVO_XZ_reservar(e, i + 1);
+            adiantar = b->antecipado == i && ARQUIVO_XZ_faltando(e, i + 1);
+        }
+        if (!adiantar) guardado = ARQUIVO_XZ_esperar(b, i, &trava);
+    }
+    if (adiantar) {
+        ARQUIVO_XZ_decodificar(e, i + 1, ARQUIVO_XZ_NENHUM); // a damaged one is reported when reached
+        std::unique_lock<std::mutex> trava(b->trava);
+        guardado = ARQUIVO_XZ_esperar(b, i, &trava);
+    }
+    if (!guardado) return ARQUIVO_XZ_decodificar(e, i, proximo);
+    if (proximo != ARQUIVO_XZ_NENHUM) ARQUIVO_XZ_entregar(e, proximo);
+    return guardado;
+}
+
+// Makes block i current. A block that fails to decode is reported in the log and left empty, so reads
+// stop there instead of returning garbage; it is never kept, so a later read decodes it again.
+static bool ARQUIVO_XZ_carregar(_arquivo_xz* e, uint32_t i, bool sequencial) {
+    e->atual = ARQUIVO_XZ_obter(e, i, sequencial);
     e->blocoAtual = i + 1;
     e->posicaoBloco = 0;
-    e->danificado = !certo;
-    if (!certo) {
-        e->bloco.clear();
-        ARQUIVO_logar("Erro ao descompactar bloco", int(i));
-    }
-    e->tamanhoBloco = uint32_t(e->bloco.size());
-    return certo;
+    e->danificado = !e->atual;
+    if (e->danificado) ARQUIVO_logar("Erro ao descompactar bloco", int(i));
+    e->tamanhoBloco = e->atual ? uint32_t(e->atual->size()) : 0;
+    return !e->danificado;
 }
 
 static unsigned int ARQUIVO_XZ_ler(_arquivo* a, unsigned char* destino, unsigned int quantidade) {
@@ -153,12 +408,12 @@ static unsigned int ARQUIVO_XZ_ler(_arquivo* a, unsigned char* destino, unsigned
     for (;;) {
         uint32_t parte = e->tamanhoBloco - e->posicaoBloco;
         if (parte > quantidade - entregues) parte = quantidade - entregues;
-        if (parte) memcpy(destino + entregues, e->bloco.data() + e->posicaoBloco, parte);
+        if (parte) memcpy(destino + entregues, e->atual->data() + e->posicaoBloco, parte);
         e->posicaoBloco += parte;
         entregues += parte;
         if (entregues == quantidade || e->danificado || e->blocoAtual == e->quantidadeBlocos)
             return entregues;
-        ARQUIVO_XZ_carregar(e, e->blocoAtual);
+        ARQUIVO_XZ_carregar(e, e->blocoAtual, true);
     }
 }
 
@@ -174,7 +429,7 @@ static void ARQUIVO_XZ_irPara(_arquivo* a, unsigned int destino) {
     }
     if (destino >= e->tabela[e->quantidadeBlocos - 1]) return;
     uint32_t j = uint32_t(std::upper_bound(e->tabela.begin(), e->tabela.end(), destino) - e->tabela.begin());
-    if (ARQUIVO_XZ_carregar(e, j)) e->posicaoBloco = destino - ARQUIVO_XZ_inicioDoBloco(e, j);
+    if (ARQUIVO_XZ_carregar(e, j, false)) e->posicaoBloco = destino - ARQUIVO_XZ_inicioDoBloco(e, j);
 }
 
 static unsigned int ARQUIVO_XZ_posicaoLeitor(_arquivo_xz* e) {
@@ -193,6 +448,7 @@ static uint32_t ARQUIVO_XZ_comprimir(_arquivo_xz* e, uint32_t n) {
     size_t capacidade = lzma_stream_buffer_bound(n);
     if (e->saida.size() < capacidade) e->saida.resize(capacidade);
     lzma_stream* s = &e->codificador;
+    ARQUIVO_XZ_comprimidos++;
     if (lzma_easy_encoder(s, ARQUIVO_XZ_PRESET, LZMA_CHECK_NONE) != LZMA_OK) return 0;
     e->codificadorPronto = true;
     s->next_in = entrada;
@@ -207,13 +463,20 @@ static uint32_t ARQUIVO_XZ_comprimir(_arquivo_xz* e, uint32_t n) {
     return uint32_t(capacidade - s->avail_out);
 }
 
+static void ARQUIVO_XZ_recomecarBusca(_arquivo_xz_busca* b) {
+    b->curtoN = b->curtoM = b->longoN = b->longoM = 0;
+    b->ultimoN = b->ultimoM = b->penultimoN = b->penultimoM = 0;
+    b->largura = b->larguraAnterior = 0;
+    b->curto.clear();
+}
+
 static void ARQUIVO_XZ_emitir(_arquivo_xz* e, const unsigned char* bloco, uint32_t n) {
     e->base->escrever(e->base, const_cast<unsigned char*>(bloco), ARQUIVO_XZ_BLOCO);
     e->inicioPendente += n;
     e->tamanhoBloco -= n;
     e->consumido += n;
     e->tabela.push_back(e->consumido);
-    e->ultimoN = e->ultimoM = 0; // trials measured the bytes just emitted
+    ARQUIVO_XZ_recomecarBusca(&e->busca); // its trials measured the bytes just emitted
     e->quantidadeBlocos++;
     e->estimativa = n;
 }
@@ -242,72 +505,92 @@ static bool ARQUIVO_XZ_completar(const std::vector<unsigned char>& curto, uint32
     return certo;
 }
 
-// Emits as many full blocks as the pending bytes can fill. Block size as a function of input size moves
-// in steps of 4 bytes and is not monotonic, so the search keeps the largest input known to fall short
-// and the smallest known to overshoot, and bisects between them whenever its next guess leaves that
-// interval; every trial shrinks the interval, so it ends. When no input size fits exactly, the largest
-// short block is padded to size.
+// The size of an encoder output of m bytes before its block padding, read from the LZMA2 chunk headers
+// (the padding hides up to 3 bytes of how far a trial is from a full block); m itself when the
+// chunks do not add up.
+static uint32_t ARQUIVO_XZ_tamanhoExato(const std::vector<unsigned char>& saida, uint32_t m) {
+    uint32_t p = ARQUIVO_XZ_CABECALHO + (uint32_t(saida[ARQUIVO_XZ_CABECALHO]) + 1) * 4;
+    while (p + 5 <= m) {
+        uint32_t controle = saida[p];
+        if (controle == 0x00) return p + 1; // end of the LZMA2 data
+        if (controle == 0x01 || controle == 0x02)
+            p += 3 + ((uint32_t(saida[p + 1]) << 8 | saida[p + 2]) + 1); // stored chunk
+        else if (controle >= 0x80)
+            p += 5 + ((controle >> 5 & 3) >= 2 ? 1 : 0) + ((uint32_t(saida[p + 3]) << 8 | saida[p + 4]) + 1);
+        else
+            break;
+    }
+    return p < m && saida[p] == 0x00 ? p + 1 : m;
+}
+
+// Records a trial of n input bytes that gave m output bytes (not a full block).
+static void ARQUIVO_XZ_anotar(_arquivo_xz_busca* b, uint32_t n, uint32_t m,
+                              const std::vector<unsigned char>& saida) {
+    uint32_t exato = ARQUIVO_XZ_tamanhoExato(saida, m);
+    b->larguraAnterior = b->largura;
+    b->largura = b->longoN ? b->longoN - b->curtoN : 0;
+    b->penultimoN = b->ultimoN, b->penultimoM = b->ultimoM;
+    b->ultimoN = n, b->ultimoM = exato;
+    if (m < ARQUIVO_XZ_ALVO && n > b->curtoN) {
+        b->curtoN = n, b->curtoM = exato;
+        b->curto.assign(saida.begin(), saida.begin() + m);
+    }
+    if (m > ARQUIVO_XZ_ALVO && (n < b->longoN || !b->longoN)) b->longoN = n, b->longoM = exato;
+}
+
+// The next input size to try, strictly between the largest known short and the smallest known long
+// input, and at most P. It aims at the middle of the exact sizes that pad to a full block. Output
+// grows with input about linearly near a block's size: the guess follows the line through the two
+// latest trials when they are far enough apart for the output's byte steps not to matter, else the
+// data's own ratio of output to input; once both ends are known and close, it interpolates between
+// them. A guess outside the interval bisects it instead, and so does every guess once two trials failed to
+// halve the interval (where the ratio changes within the data, the lines can zigzag).
+static uint32_t ARQUIVO_XZ_palpite(const _arquivo_xz_busca* b, uint32_t P) {
+    const double alvo = ARQUIVO_XZ_ALVO - 1.5;
+    uint32_t piso = b->curtoN + 1, teto = b->longoN ? b->longoN - 1 : P;
+    if (teto > P) teto = P;
+    double inclinacao = double(b->ultimoM) / b->ultimoN;
+    double dn = double(b->ultimoN) - b->penultimoN, dm = double(b->ultimoM) - b->penultimoM;
+    if (b->penultimoN && std::fabs(dn) >= 16 && dm / dn > 0) inclinacao = dm / dn;
+    double g = b->ultimoN + (alvo - b->ultimoM) / inclinacao;
+    if (b->curtoN && b->longoN && b->longoN - b->curtoN < 64)
+        g = b->curtoN + (alvo - b->curtoM) * (b->longoN - b->curtoN) / (double(b->longoM) - b->curtoM);
+    g = std::floor(g + 0.5);
+    if (g == b->ultimoN) g += b->ultimoM < alvo ? 1 : -1;
+    if (g > teto && !b->longoN) return teto; // all that is pending, when nothing yet overshot
+    bool lento = b->longoN && b->larguraAnterior && b->longoN - b->curtoN > b->larguraAnterior / 2;
+    if (g >= piso && g <= teto && !lento) return uint32_t(g);
+    return piso + (teto - piso) / 2;
+}
+
+// Emits as many full blocks as the pending bytes can fill. The first guess is the previous block's input
+// size (its ratio of input to output applied to a full block); each trial then narrows the interval
+// between the largest input known to fall short and the smallest known to overshoot, so the search
+// ends. When no input size fits exactly, the largest short block is padded to size.
 static void ARQUIVO_XZ_preencherBlocos(_arquivo_xz* e) {
-    uint32_t g = e->estimativa;
-    uint32_t curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
-    std::vector<unsigned char> curto, completo;
+    std::vector<unsigned char> completo;
     for (;;) {
         uint32_t P = e->tamanhoBloco;
-        // When the latest trials say that all pending bytes compress well short of a block, try them all
-        // at once: if they fall short the search ends here, one trial instead of a slow climb towards P
-        // (the steps above grow with the output missing, which is far below the input missing when
-        // the data compresses well).
-        if (e->ultimoN && P > e->ultimoN && P > curtoN && P < longoN &&
-            e->ultimoM + (P - e->ultimoN) * e->margem < ARQUIVO_XZ_ALVO - 1024)
-            g = P;
-        uint32_t n = g < P ? g : P;
-        uint32_t m = ARQUIVO_XZ_comprimir(e, n);
-        if (m == 0) return; // encoder failure: keep everything pending for the final block
-        if (e->ultimoN && n != e->ultimoN) {
-            e->margem = (double(m) - e->ultimoM) / (double(n) - e->ultimoN);
-            if (e->margem < 0) e->margem = 0;
-        }
-        e->ultimoN = n, e->ultimoM = m;
-        if (m == ARQUIVO_XZ_ALVO) {
-            ARQUIVO_XZ_emitir(e, e->saida.data() + ARQUIVO_XZ_CABECALHO, n);
-            g = n;
-            curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
+        _arquivo_xz_busca* b = &e->busca;
+        // Below this much input no block can reach 65,536 bytes (incompressible data grows by under 10 %).
+        if (uint64_t(P) * 11 / 10 <= 65547 || b->curtoN >= P) return;
+        if (b->longoN && b->longoN - b->curtoN <= 1) { // no input size fits: pad the largest short block
+            if (!b->curtoN || !ARQUIVO_XZ_completar(b->curto, uint32_t(b->curto.size()), &completo)) return;
+            ARQUIVO_XZ_emitir(e, completo.data(), b->curtoN);
             continue;
         }
+        uint32_t n = b->ultimoN ? ARQUIVO_XZ_palpite(b, P) : std::min(e->estimativa, P);
+        uint32_t m = ARQUIVO_XZ_comprimir(e, n);
+        if (m == 0) return; // encoder failure: keep everything pending for the final block
+        if (m == ARQUIVO_XZ_ALVO) {
+            ARQUIVO_XZ_emitir(e, e->saida.data() + ARQUIVO_XZ_CABECALHO, n);
+            continue;
+        }
+        ARQUIVO_XZ_anotar(b, n, m, e->saida);
         if (n == P && m < ARQUIVO_XZ_ALVO) {
             e->saidaCompleta = m; // the final block as it stands, unless more is written
             return;
         }
-        if (m < ARQUIVO_XZ_ALVO && n > curtoN) {
-            curtoN = n, curtoM = m;
-            curto.assign(e->saida.begin(), e->saida.begin() + m);
-        }
-        if (m > ARQUIVO_XZ_ALVO && n < longoN) longoN = n;
-
-        if (m <= 65347)
-            g = n + uint32_t(std::pow(double(ARQUIVO_XZ_ALVO - m), 1.1));
-        else if (m <= 65549)
-            g = n + ARQUIVO_XZ_ALVO - m;
-        else if (m <= 65648)
-            g = n - (m - ARQUIVO_XZ_ALVO + 1) / 2;
-        else
-            g = n + ARQUIVO_XZ_ALVO - m;
-        // Unsigned wrap-around above means "far below"; treat it as leaving the interval.
-        if (g > n + (1u << 30)) g = 0;
-        if (g > P) g = P;
-        if (g > curtoN && g < longoN) continue;
-        if (longoN - curtoN >= 2) {
-            g = curtoN + (longoN - curtoN) / 2;
-            continue;
-        }
-        if (curtoN > 0 && ARQUIVO_XZ_completar(curto, curtoM, &completo)) {
-            ARQUIVO_XZ_emitir(e, completo.data(), curtoN);
-            g = curtoN;
-            curtoN = 0, curtoM = 0, longoN = e->tamanhoBloco + 1;
-            continue;
-        }
-        // Cannot happen with liblzma's output growth; give up on a block rather than loop.
-        return;
     }
 }
 
@@ -321,8 +604,7 @@ static unsigned int ARQUIVO_XZ_escrever(_arquivo* a, unsigned char* origem, unsi
     e->bloco.insert(e->bloco.end(), origem, origem + quantidade);
     e->saidaCompleta = 0;
     e->tamanhoBloco += quantidade;
-    // Below this much input no block can reach 65,536 bytes (incompressible data grows by under 10 %).
-    if (uint64_t(e->tamanhoBloco) * 11 / 10 > 65547) ARQUIVO_XZ_preencherBlocos(e);
+    ARQUIVO_XZ_preencherBlocos(e);
     return quantidade;
 }
 
@@ -375,7 +657,15 @@ static _arquivo* ARQUIVO_XZ_criar(_arquivo* a) {
     _arquivo* base = e->base->criar(e->base);
     if (!base) return nullptr;
     _arquivo* novo = e->modo == 'S' ? arquivo_lerXZ(base) : arquivo_criarXZ(base);
-    if (!novo) base->fechar(base);
+    if (!novo) {
+        base->fechar(base);
+        return nullptr;
+    }
+    // The duplicate reads the same data again, so it shares the decoded blocks; unless the data changed
+    // underneath meanwhile (another table), when it keeps its own.
+    _arquivo_xz* n = ARQUIVO_XZ_estado(novo);
+    if (e->modo == 'S' && n->tamanhoCompactado == e->tamanhoCompactado && n->tabela == e->tabela)
+        n->blocos = e->blocos;
     return novo;
 }
 
@@ -402,7 +692,6 @@ _arquivo* arquivo_criarXZ(_arquivo* base) {
     _arquivo_xz* e = new _arquivo_xz();
     e->modo = 'N';
     e->estimativa = ARQUIVO_XZ_BLOCO;
-    e->margem = 1.1;
     e->codificador = LZMA_STREAM_INIT;
     return ARQUIVO_XZ_novo(base, e);
 }
@@ -416,6 +705,7 @@ _arquivo* arquivo_lerXZ(_arquivo* base) {
         _arquivo_xz* e = new _arquivo_xz();
         e->modo = 'S';
         e->codificador = LZMA_STREAM_INIT;
+        e->blocos = std::make_shared<_arquivo_xz_blocos>();
         e->quantidadeBlocos = N;
         e->tamanhoCompactado = S - 4 * N;
         bool certo = N >= 1 && S >= 4 * uint64_t(N);

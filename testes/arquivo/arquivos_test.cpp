@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <thread>
 
 namespace {
 
@@ -136,6 +137,118 @@ TEST(Conteiner, RefusesDirectoriesThatDoNotFit) {
         base->fechar(base);
     }
     EXPECT_EQ(arquivo_lerArquivos(nullptr), 0u);
+}
+
+// --- Members read through the XZ layer share its decoded blocks ---
+
+// An archive of members that straddle block boundaries, inside an XZ layer in memory.
+struct Compactado {
+    Membros membros;
+    std::vector<unsigned char> bytes;
+    unsigned blocos;
+};
+
+Compactado compactado() {
+    Compactado c;
+    for (unsigned i = 0; i < 6; i++) // incompressible: about five members per four blocks
+        c.membros.push_back({"m" + std::to_string(i), aleatorio(45000 + 7000 * i, 20 + i)});
+    auto dados = std::make_shared<std::vector<unsigned char>>();
+    escreverArquivo(arquivo_criarXZ(memoria_abrir(dados, 'N')), c.membros);
+    c.bytes = *dados;
+    c.blocos = unsigned((c.bytes.size() + 65539) / 65540);
+    return c;
+}
+
+TEST(Conteiner, OnePassOverTheMembersDecodesEachBlockOnce) {
+    iniciarModulo();
+    Compactado c = compactado();
+    ASSERT_GE(c.blocos, 5u);
+    unsigned antes = arquivo_pegarBlocosDecodificados();
+    unsigned arquivos = arquivo_lerArquivos(arquivo_lerXZ(memoria_ler(c.bytes)));
+    ASSERT_NE(arquivos, 0u);
+    for (const auto& [nome, bytes] : c.membros) // each starts inside the block its predecessor ended in
+        EXPECT_EQ(lerMembro(arquivos, nome.c_str()), bytes) << nome;
+    EXPECT_EQ(arquivo_pegarBlocosDecodificados() - antes, c.blocos) << "directory included";
+
+    // Everything is decoded now: members read again, backwards and with seeks, cost no decoding.
+    antes = arquivo_pegarBlocosDecodificados();
+    for (auto m = c.membros.rbegin(); m != c.membros.rend(); ++m) {
+        _arquivo* a = arquivo_lerArquivo(arquivos, const_cast<char*>(m->first.c_str()));
+        a->irPara(a, unsigned(m->second.size()) - 1);
+        unsigned char b = 0;
+        EXPECT_EQ(a->ler(a, &b, 1), 1u);
+        EXPECT_EQ(b, m->second.back());
+        a->irPara(a, 0);
+        EXPECT_EQ(lerTudo(a), m->second);
+        a->fechar(a);
+    }
+    EXPECT_EQ(arquivo_pegarBlocosDecodificados() - antes, 0u);
+    arquivo_fecharArquivos(arquivos);
+}
+
+// A duplicate made after the data changed underneath (another size table) must not be served the
+// blocks decoded from the old data.
+TEST(Conteiner, DuplicateOfChangedDataDecodesItsOwnBlocks) {
+    iniciarModulo();
+    Compactado c = compactado();
+    auto dados = std::make_shared<std::vector<unsigned char>>(c.bytes);
+    _arquivo* velho = arquivo_lerXZ(memoria_abrir(dados, 'S'));
+    ASSERT_NE(velho, nullptr);
+    std::vector<unsigned char> conteudo = lerTudo(velho);
+
+    std::vector<unsigned char> outro = aleatorio(conteudo.size() - 5000, 99);
+    auto novos = std::make_shared<std::vector<unsigned char>>();
+    _arquivo* w = arquivo_criarXZ(memoria_abrir(novos, 'N'));
+    w->escrever(w, outro.data(), unsigned(outro.size()));
+    w->fechar(w);
+    *dados = *novos;
+    _arquivo* duplicado = velho->criar(velho);
+    ASSERT_NE(duplicado, nullptr);
+    EXPECT_EQ(lerTudo(duplicado), outro);
+    duplicado->fechar(duplicado);
+    velho->fechar(velho);
+}
+
+// Members may be read on other threads (the sound library streams music on its own) while the worker
+// decodes ahead for all of them; and an archive closed while members are still open, or a reader
+// closed while the worker decodes for it, waits for the worker and leaves the other readers whole.
+// Run under ThreadSanitizer and AddressSanitizer as well.
+TEST(Conteiner, MembersReadOnTwoThreadsAndClosedWhileTheWorkerDecodes) {
+    iniciarModulo();
+    Compactado c = compactado();
+    for (int rodada = 0; rodada < 4; rodada++) {
+        unsigned arquivos = arquivo_lerArquivos(arquivo_lerXZ(memoria_ler(c.bytes)));
+        ASSERT_NE(arquivos, 0u);
+        _arquivo* primeiro = arquivo_lerArquivo(arquivos, const_cast<char*>(c.membros[0].first.c_str()));
+        _arquivo* ultimo = arquivo_lerArquivo(arquivos, const_cast<char*>(c.membros.back().first.c_str()));
+        std::vector<unsigned char> lidoPrimeiro, lidoUltimo;
+        std::thread outra([&] { lidoPrimeiro = lerTudo(primeiro); });
+        lidoUltimo = lerTudo(ultimo);
+        outra.join();
+        EXPECT_EQ(lidoPrimeiro, c.membros[0].second);
+        EXPECT_EQ(lidoUltimo, c.membros.back().second);
+        ultimo->fechar(ultimo);
+
+        // A fresh reader of the middle member crosses a block boundary (the worker takes the block
+        // after), then its archive closes; the member reads on.
+        _arquivo* meio = arquivo_lerArquivo(arquivos, const_cast<char*>(c.membros[2].first.c_str()));
+        std::vector<unsigned char> inicio(40000 + 2000 * rodada);
+        ASSERT_EQ(meio->ler(meio, inicio.data(), unsigned(inicio.size())), inicio.size());
+        EXPECT_EQ(arquivo_fecharArquivos(arquivos), nullptr);
+        std::vector<unsigned char> resto = lerTudo(meio);
+        inicio.insert(inicio.end(), resto.begin(), resto.end());
+        EXPECT_EQ(inicio, c.membros[2].second);
+        meio->fechar(meio);
+        primeiro->fechar(primeiro);
+    }
+
+    // A reader closed right after a read that handed the next block to the worker.
+    for (unsigned corte : {65600u, 131200u, 196800u}) {
+        _arquivo* a = arquivo_lerXZ(memoria_ler(c.bytes));
+        std::vector<unsigned char> b(corte);
+        EXPECT_EQ(a->ler(a, b.data(), corte), corte);
+        a->fechar(a);
+    }
 }
 
 // --- The whole stack: plain file, AES, XZ, archive ---

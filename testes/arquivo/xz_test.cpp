@@ -7,11 +7,15 @@
 
 namespace {
 
+// Writes claro in pieces of pedaco bytes (0: at once). The search for exact blocks must stay short
+// whatever the data: a few encoder runs per block, plus one per write (which may try all that is
+// pending).
 std::vector<unsigned char> compactar(const std::vector<unsigned char>& claro, unsigned pedaco = 0) {
     auto dados = std::make_shared<std::vector<unsigned char>>();
+    unsigned execucoes = arquivo_pegarBlocosComprimidos(), escritas = 0;
     _arquivo* a = arquivo_criarXZ(memoria_abrir(dados, 'N'));
     if (!pedaco) pedaco = unsigned(claro.size()) + 1;
-    for (size_t i = 0; i < claro.size(); i += pedaco) {
+    for (size_t i = 0; i < claro.size(); i += pedaco, escritas++) {
         unsigned n = unsigned(std::min<size_t>(pedaco, claro.size() - i));
         EXPECT_EQ(a->escrever(a, const_cast<unsigned char*>(claro.data() + i), n), n);
     }
@@ -19,7 +23,16 @@ std::vector<unsigned char> compactar(const std::vector<unsigned char>& claro, un
     unsigned previsto = a->tamanho(a);
     a->fechar(a);
     EXPECT_EQ(previsto, dados->size());
+    execucoes = arquivo_pegarBlocosComprimidos() - execucoes;
+    EXPECT_LE(execucoes, 5 * (dados->size() + 65539) / 65540 + escritas) << "encoder runs";
     return *dados;
+}
+
+std::vector<unsigned char> juntar(std::initializer_list<std::vector<unsigned char>> partes) {
+    std::vector<unsigned char> v;
+    for (const auto& p : partes)
+        v.insert(v.end(), p.begin(), p.end());
+    return v;
 }
 
 uint32_t u32(const std::vector<unsigned char>& b, size_t p) {
@@ -74,14 +87,19 @@ TEST(Compactado, WritesExactBlocksAndReadsBackEveryContent) {
         {"65,537 incompressible", aleatorio(65537, 4), 0},
         {"300,000 incompressible in odd pieces", aleatorio(300000, 5), 7777},
         {"600,000 of text", texto(600000, 6), 100000},
-        {"text then noise",
-         [] {
-             auto v = texto(150000, 7);
-             auto r = aleatorio(150000, 8);
-             v.insert(v.end(), r.begin(), r.end());
-             return v;
-         }(),
-         65536},
+        {"text then noise", juntar({texto(150000, 7), aleatorio(150000, 8)}), 65536},
+        // Output barely grows with input through runs of zeros, and its slope changes at every turn
+        // between text and noise: guesses from the latest slope alone would crawl or zigzag.
+        {"runs of zeros between noise",
+         juntar({aleatorio(65536, 14), std::vector<unsigned char>(1000000), aleatorio(65536, 15),
+                 std::vector<unsigned char>(1000000), aleatorio(65536, 16)}),
+         0},
+        {"text and noise in turns",
+         juntar({aleatorio(30000, 17), texto(30000, 18), aleatorio(30000, 19), texto(30000, 20),
+                 aleatorio(30000, 21), texto(30000, 22), aleatorio(30000, 23), texto(30000, 24),
+                 aleatorio(30000, 25), texto(30000, 26), aleatorio(30000, 27), texto(30000, 28)}),
+         0},
+        {"1,500,000 of text", texto(1500000, 29), 0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -184,6 +202,61 @@ TEST(Compactado, DamagedBlocksReadShortInsteadOfWrongOrHuge) {
         EXPECT_TRUE(std::equal(b, b + 16, claro.begin() + 5));
         a->fechar(a);
     }
+}
+
+// Readers made with criar share decoded blocks, never a damaged one: each reader that reaches it reports
+// it in the log and reads nothing from it, however often it comes back; and the second decoding thread,
+// which meets the damaged block first when reading in order, changes none of that.
+TEST(Compactado, DamagedBlockIsReportedByEveryReaderThatReachesIt) {
+    // Noise and text in turn: damage in a text's compressed data breaks its block's decoding (stored
+    // noise has no check to break). Blocks 1 and 2 each hold text about 12,000 bytes in.
+    std::vector<unsigned char> claro;
+    for (const auto& parte :
+         {aleatorio(70000, 13), texto(200000, 13), aleatorio(50000, 14), texto(200000, 14)})
+        claro.insert(claro.end(), parte.begin(), parte.end());
+    const std::vector<unsigned char> bom = compactar(claro);
+    const size_t N = (bom.size() + 65539) / 65540;
+    ASSERT_EQ(N, 3u);
+    for (uint32_t danificado : {1u, 2u})
+        for (char antecipar : {'S', 'N'}) {
+            SCOPED_TRACE(std::string("block ") + std::to_string(danificado) + ", prefetch " + antecipar);
+            std::vector<unsigned char> bytes = bom;
+            for (size_t i = danificado * 65536 + 12000; i < danificado * 65536 + 12040; i++)
+                bytes[i] ^= 0x5a;
+            uint32_t inicio = u32(bytes, bytes.size() - 4 * N + 4 * (danificado - 1));
+            engine_iniciar(true);
+            arquivo_iniciar('S');
+            arquivo_definirLeituraAntecipada(antecipar);
+            testing::internal::CaptureStderr();
+            _arquivo* a = arquivo_lerXZ(memoria_ler(bytes));
+            _arquivo* b = a->criar(a);
+            std::vector<unsigned char> lido = lerTudo(b);
+            unsigned char x[16];
+            a->irPara(a, 5);
+            EXPECT_EQ(a->ler(a, x, 16), 16u);
+            EXPECT_TRUE(std::equal(x, x + 16, claro.begin() + 5));
+            a->irPara(a, inicio + 10);
+            EXPECT_EQ(a->ler(a, x, 16), 0u);
+            b->irPara(b, inicio + 20);
+            EXPECT_EQ(b->ler(b, x, 16), 0u);
+            b->fechar(b);
+            a->fechar(a);
+            std::string log = testing::internal::GetCapturedStderr();
+            arquivo_definirLeituraAntecipada('S');
+            arquivo_iniciar('N');
+
+            EXPECT_EQ(lido.size(), inicio) << "every whole block before the damaged one, nothing after";
+            EXPECT_TRUE(std::equal(lido.begin(), lido.end(), claro.begin()));
+            std::string linha =
+                "ARQUIVO - Erro ao descompactar bloco; Valor: " + std::to_string(danificado) + "\n";
+            int relatos = 0, erros = 0;
+            for (size_t p = 0; (p = log.find(linha, p)) != std::string::npos; p++)
+                relatos++;
+            for (size_t p = 0; (p = log.find("Erro", p)) != std::string::npos; p++)
+                erros++;
+            EXPECT_EQ(relatos, 3) << log;
+            EXPECT_EQ(erros, 3) << "no other block is reported: " << log;
+        }
 }
 
 TEST(Compactado, WrongDirectionDoesNothing) {
