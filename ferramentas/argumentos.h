@@ -33,6 +33,12 @@ inline bool ferramentas_lerReal(const char* texto, double minimo, double maximo,
     return true;
 }
 
+// The benchmarks' one optional argument, a number of frames from 1 to 100000; *quadros keeps its
+// default when the argument is absent. False for anything else (more arguments included).
+inline bool ferramentas_lerQuadros(int argc, char** argv, long* quadros) {
+    return argc < 2 || (argc == 2 && ferramentas_lerInteiro(argv[1], 1, 100000, quadros));
+}
+
 // Prints the usage on the standard error stream and gives the status to exit with.
 inline int ferramentas_usar(const char* uso) {
     fprintf(stderr, "%s", uso);

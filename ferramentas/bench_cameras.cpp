@@ -48,8 +48,7 @@ static const char* const BENCH_CAMERAS_USO =
 
 int main(int argc, char** argv) {
     long quadros = 300;
-    if (argc > 2 || (argc == 2 && !ferramentas_lerInteiro(argv[1], 1, 100000, &quadros)))
-        return ferramentas_usar(BENCH_CAMERAS_USO);
+    if (!ferramentas_lerQuadros(argc, argv, &quadros)) return ferramentas_usar(BENCH_CAMERAS_USO);
     ferramentas_irParaPastaDoJogo();
     if (!principal_verificarTela()) return 1;
 

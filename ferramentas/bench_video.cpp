@@ -45,8 +45,7 @@ static const char* const BENCH_VIDEO_USO =
 
 int main(int argc, char** argv) {
     long quadros = 30;
-    if (argc > 2 || (argc == 2 && !ferramentas_lerInteiro(argv[1], 1, 100000, &quadros)))
-        return ferramentas_usar(BENCH_VIDEO_USO);
+    if (!ferramentas_lerQuadros(argc, argv, &quadros)) return ferramentas_usar(BENCH_VIDEO_USO);
     if (const char* erro = plataforma_verificarTela()) {
         fprintf(stderr, "%s\n", erro);
         return 1;
