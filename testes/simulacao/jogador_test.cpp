@@ -38,10 +38,6 @@ long corpo(unsigned propriedade) {
     return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, personagem(),
                                          nullptr);
 }
-void mudarCorpo(unsigned propriedade, long valor) {
-    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, personagem(),
-                                  valor);
-}
 long impressao(unsigned h, unsigned propriedade) {
     return engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, h,
                                          nullptr);
@@ -162,7 +158,9 @@ TEST_F(Jogo, StartMakesTheCharacterCameraAndScreensAndTheSizeCyclesEveryTenSecon
         std::vector<double> v = visao();
         EXPECT_NEAR(v[0], corpo(FISICA_CORPO_X) / 10.0, 1.0);
         EXPECT_NEAR(v[1], corpo(FISICA_CORPO_Y) / 10.0, 1.0);
-        if (a.zoom >= 0) EXPECT_NEAR(v[2], 640000.0 / zoom(), 1.0); // a zoom under way shows a frame late
+        if (a.zoom >= 0) {
+            EXPECT_NEAR(v[2], 640000.0 / zoom(), 1.0);
+        } // a zoom under way shows a frame late
     }
 }
 
