@@ -467,4 +467,94 @@ TEST_F(Jogo, ASizeChangeWhileSwitchedOffDoesNothingButTheCycleGoesOn) {
     EXPECT_EQ(zoom(), 1000);
 }
 
+// A dynamic body is moved by velocity, never teleported: it is held still while put in place.
+void colocar(long x, long y) {
+    for (auto [propriedade, valor] : {std::pair<unsigned, long>{FISICA_CORPO_DINAMICO, 'N'},
+                                      {FISICA_CORPO_X, x},
+                                      {FISICA_CORPO_Y, y},
+                                      {FISICA_CORPO_DINAMICO, 'S'},
+                                      {FISICA_CORPO_VELOCIDADE_X, 0},
+                                      {FISICA_CORPO_VELOCIDADE_Y, 0}})
+        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, personagem(),
+                                      valor);
+}
+
+// The character's numbers, on a long flat floor far from the level (ground for both sizes) and on
+// the level itself. Printed for the notes; the checks hold what the level's design relies on.
+TEST_F(Jogo, MeasuredNumbersOfTheCharacter) {
+    unsigned chao = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, 200000, 50000);
+    fisica_anexarFigura(chao, fisica_criarRetangulo(400000, 1000), 0, 0);
+    dados_mudarVariavel(chao, "plataforma", 'S', 1, 1u);
+    dados_mudarVariavel(chao, "plataforma", 'S', 1, 2u);
+    const long CHAO = 50000; // floor top, tenths
+
+    struct Medida {
+        double aceleracao, velocidadeMaxima, altura;
+    } medidas[2];
+    // Big from 13 s, small from 21 s: a jump from standing, then 6 s of walking right.
+    for (int i = 0; i < 2; i++) {
+        unsigned t = i == 0 ? LIVRE : 22000;
+        ate(t, {em(t - 800, [] { colocar(201000, 49000); })});
+        std::vector<Amostra> amostras;
+        ate(t + 7800, mais(amostrar(t, t + 7800, &amostras),
+                           {simulacao_pressionar(t, K::Space), simulacao_soltar(t + 50, K::Space),
+                            simulacao_pressionar(t + 1600, K::Right), simulacao_soltar(t + 7600, K::Right)}));
+        long y0 = amostras.front().y, topo = y0;
+        const Amostra *inicio = nullptr, *depois = nullptr;
+        double maxima = 0;
+        for (const Amostra& a : amostras) {
+            if (a.t < t + 1600) topo = std::min(topo, a.y);
+            if (!inicio && a.t >= t + 1600 + PASSO && a.vx > 0) inicio = &a;
+            if (inicio && !depois && a.t >= inicio->t + 192) depois = &a;
+            maxima = std::max(maxima, a.vx / 10.0);
+        }
+        ASSERT_NE(depois, nullptr);
+        medidas[i] = {(depois->vx - inicio->vx) / 10.0 / ((depois->t - inicio->t) / 1000.0), maxima,
+                      (y0 - topo) / 10.0};
+        EXPECT_NEAR(y0, CHAO - (i == 0 ? 500 : 100), 20); // standing on the foot
+    }
+    printf("mass M %.1f, massa %ld -> %ld, ground force %d -> %d (written 500)\n", massaDoCorpo(),
+           var("massa original"), var("massa original") * 800 / 1000, 500 * 100 / (10000 / (1770 / 20)),
+           500 * 100 / (10000 / (1416 / 20)));
+    const char* nomes[] = {"big", "small"};
+    for (int i = 0; i < 2; i++)
+        printf("%s: ground acceleration %.0f px/s2, top speed %.0f px/s, jump %.1f px\n", nomes[i],
+               medidas[i].aceleracao, medidas[i].velocidadeMaxima, medidas[i].altura);
+    EXPECT_GT(medidas[0].altura, 70); // the big jump clears bridge 2's 70 px step
+    EXPECT_LT(medidas[1].altura, medidas[0].altura);
+    EXPECT_GT(medidas[0].aceleracao, medidas[1].aceleracao);
+
+    // The 15 px gap between the two ledges at y 1365 (x 395 to 410): the small one drops through it.
+    ate(30700, {em(29900, [] { colocar(4025, 13300); })});
+    long ySmall = corpo(FISICA_CORPO_Y);
+    ate(33000, {em(31500, [] { colocar(4025, 13050); })});
+    long yBig = corpo(FISICA_CORPO_Y);
+    printf("over the 15 px gap: small ends at y %.1f px, big at y %.1f px\n", ySmall / 10.0, yBig / 10.0);
+    EXPECT_GT(ySmall, 13650);
+    EXPECT_LT(yBig, 13650);
+}
+
+// Walking from the start, where the character stands between two 45-degree slopes.
+TEST_F(Jogo, TheCharacterCannotWalkUpTheFortyFiveDegreeSlopes) {
+    ate(LIVRE);
+    long x0 = corpo(FISICA_CORPO_X), y0 = corpo(FISICA_CORPO_Y);
+    long menorY[2] = {y0, y0}, extremoX[2] = {x0, x0};
+    std::vector<_simulacao_acao> acoes = {
+        simulacao_pressionar(LIVRE, K::Right), simulacao_soltar(LIVRE + 3000, K::Right),
+        simulacao_pressionar(LIVRE + 3500, K::Left), simulacao_soltar(LIVRE + 6500, K::Left)};
+    for (unsigned t = LIVRE; t < LIVRE + 6500; t += PASSO)
+        acoes.push_back(em(t, [&, t] {
+            int lado = t < LIVRE + 3250 ? 0 : 1;
+            menorY[lado] = std::min(menorY[lado], corpo(FISICA_CORPO_Y));
+            extremoX[lado] = lado == 0 ? std::max(extremoX[0], corpo(FISICA_CORPO_X))
+                                       : std::min(extremoX[1], corpo(FISICA_CORPO_X));
+        }));
+    ate(LIVRE + 6600, acoes);
+    printf("walking right: up to x %.1f, rising %.1f px; left: down to x %.1f, rising %.1f px\n",
+           extremoX[0] / 10.0, (y0 - menorY[0]) / 10.0, extremoX[1] / 10.0, (y0 - menorY[1]) / 10.0);
+    // The valley is 140 px wide; the slopes begin at x 700 and 840.
+    EXPECT_LT(y0 - menorY[0], 150);
+    EXPECT_LT(y0 - menorY[1], 150);
+}
+
 } // namespace
