@@ -143,3 +143,58 @@ TEST(Programa, OpensItsWindowAndDrawsTheLevelInView) {
 }
 
 } // namespace
+
+namespace {
+
+// The share of pixels that differ clearly between two screenshots of the same size.
+double diferenca(const sf::Image& a, const sf::Image& b) {
+    if (a.getSize() != b.getSize()) return 1;
+    long diferentes = 0;
+    for (unsigned y = 0; y < a.getSize().y; y += 4)
+        for (unsigned x = 0; x < a.getSize().x; x += 4) {
+            sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60) diferentes++;
+        }
+    return diferentes / (double(a.getSize().x / 4) * (a.getSize().y / 4));
+}
+
+// A real run on a display of its own: the opening, the level with the character, the arrow key held
+// for a second (the view follows the character), and the small size zoomed in. The screenshots stay
+// in the build folder to be looked at.
+TEST(Programa, ARealRunOpensWithTheLogoThenTheArrowKeysMoveTheView) {
+    std::string saida;
+    std::string comando =
+        "xvfb-run -a -s '-screen 0 1280x720x24' sh -c '\"" MOSSROVER2_BINARIO "\" -vsyncOff & jogo=$!; "
+        "for i in $(seq 100); do j=$(xdotool search --name \"^Moss Rover 2$\") && break; sleep 0.1; done; "
+        "xdotool windowfocus --sync $j; "
+        "sleep 3; import -window root jogo-3s.png; "
+        "sleep 10; import -window root jogo-13s.png; "
+        "sleep 1.5; import -window root jogo-antes.png; "
+        "xdotool keydown Right; sleep 1; xdotool keyup Right; sleep 0.2; import -window root "
+        "jogo-depois.png; "
+        "sleep 5.5; import -window root jogo-21s.png; "
+        "kill $jogo; wait $jogo' 2>&1";
+    FILE* p = popen(comando.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char linha[256];
+    while (fgets(linha, sizeof linha, p))
+        saida += linha;
+    pclose(p);
+
+    sf::Image logo, nivel, antes, depois, pequeno;
+    ASSERT_TRUE(logo.loadFromFile("jogo-3s.png")) << saida;
+    ASSERT_TRUE(nivel.loadFromFile("jogo-13s.png")) << saida;
+    ASSERT_TRUE(antes.loadFromFile("jogo-antes.png")) << saida;
+    ASSERT_TRUE(depois.loadFromFile("jogo-depois.png")) << saida;
+    ASSERT_TRUE(pequeno.loadFromFile("jogo-21s.png")) << saida;
+    // At 3 s the white screen covers the world and the logo is fading in over it.
+    sf::Color canto = logo.getPixel(2, 2);
+    EXPECT_GT(canto.r + canto.g + canto.b, 600)
+        << "corner " << int(canto.r) << "," << int(canto.g) << "," << int(canto.b);
+    // Walking for a second moves the view with the character; the level itself stands still.
+    EXPECT_GT(diferenca(antes, depois), 0.05);
+    // Small from 21 s: the camera magnifies 2.5 times, so the picture is not the big one's.
+    EXPECT_GT(diferenca(antes, pequeno), 0.05);
+}
+
+} // namespace
