@@ -23,10 +23,28 @@ void CONTEUDO_criarModelo(_entidades_funcao inicio, std::initializer_list<_conte
 
 const char* conteudo_registrar_entidades() {
     CONTEUDO_criarModelo(nullptr, {}); // simples
-    CONTEUDO_criarModelo(nullptr, {}); // personagem
+    CONTEUDO_criarModelo(nullptr, {{"iniciar", CONTEUDO_personagem_iniciar},
+                                   {"colisao", CONTEUDO_personagem_colisao},
+                                   {"virar", CONTEUDO_personagem_virar},
+                                   {"virou", CONTEUDO_personagem_virou},
+                                   {"desvirar", CONTEUDO_personagem_desvirar},
+                                   {"desvirou", CONTEUDO_personagem_desvirou},
+                                   {"pular", CONTEUDO_personagem_pular},
+                                   {"pulou", CONTEUDO_personagem_pulou},
+                                   {"andar", CONTEUDO_personagem_andar},
+                                   {"parar", CONTEUDO_personagem_parar},
+                                   {"ligar", CONTEUDO_personagem_ligar},
+                                   {"desligar", CONTEUDO_personagem_desligar},
+                                   {"crescer", CONTEUDO_personagem_crescer},
+                                   {"diminuir", CONTEUDO_personagem_diminuir},
+                                   {"mudou_tamanho", CONTEUDO_personagem_mudou_tamanho}});
     CONTEUDO_criarModelo(nullptr, {}); // fim
     CONTEUDO_criarModelo(nullptr, {}); // evento
-    CONTEUDO_criarModelo(nullptr, {}); // jogador
+    CONTEUDO_criarModelo(CONTEUDO_jogador_inicio, {{"inicio", CONTEUDO_jogador_inicio},
+                                                   {"pressionar", CONTEUDO_jogador_pressionar},
+                                                   {"soltar", CONTEUDO_jogador_soltar},
+                                                   {"parar", CONTEUDO_jogador_parar},
+                                                   {"continuar", CONTEUDO_jogador_continuar}});
     CONTEUDO_criarModelo(nullptr, {}); // ventilador
     CONTEUDO_criarModelo(nullptr, {}); // ponte
     CONTEUDO_criarModelo(nullptr, {}); // trampolim

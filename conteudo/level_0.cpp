@@ -144,8 +144,10 @@ void CONTEUDO_level_0_inicio(unsigned nivel) {
         CONTEUDO_mudarCorpo(corpo, FISICA_CORPO_ESCALA_X, 100);
         CONTEUDO_mudarCorpo(corpo, FISICA_CORPO_ESCALA_Y, 100);
     }
-    // Still to join, in this order: the player at (7000, 16000) relative to the level, the text event
-    // at (7000, 17000), and the two ends at (15400, 4900) and (3500, 18000).
+
+    entidades_criarEntidade(CONTEUDO_MODELO_JOGADOR, x + 7000, y + 16000); // starts the game
+    // Still to join, in this order: the text event at (7000, 17000), and the two ends at (15400, 4900)
+    // and (3500, 18000).
 }
 
 void CONTEUDO_level_0_gambiarra(unsigned) {

@@ -72,6 +72,7 @@ TEST_F(Nivel, TilesAreLaidRowByRowAsTheMapSays) {
             EXPECT_EQ(t.imagem, "fundo.png");
             continue;
         }
+        if (t.camada != 10000 && t.camada != 5000) continue; // the player's sprite and screens
         EXPECT_EQ(t.entidade, NIVEL);
         if (t.camada == 10000 && t.y == 2100) linha2100[t.coluna] = t.imagem;
         if (t.camada == 10000 && t.y == 18900) linha18900[t.coluna] = t.imagem;

@@ -1,0 +1,162 @@
+// The player: owns the input and the opening of the game. At start it makes the character, the camera
+// that follows it, the white screen and the logo of the first seconds and the game's sounds; key presses
+// and releases become the character's commands ("andar", "pular", "parar"). Input is ignored for the
+// first 12.5 s and while a text box is shown.
+#include "conteudo/conteudo.h"
+
+#include "dados/dados.h"
+#include "engine/engine.h"
+#include "entidades/entidades.h"
+#include "entrada/entrada.h"
+#include "fisica/fisica.h"
+#include "tempo/tempo.h"
+#include "video/video.h"
+
+#include <SFML/Window/Keyboard.hpp>
+
+namespace {
+
+unsigned CONTEUDO_personagem(unsigned p) {
+    return static_cast<unsigned>(dados_pegarVariavel(p, "personagem", 0));
+}
+
+void CONTEUDO_mudarImpressao(unsigned impressao, unsigned propriedade, long valor) {
+    engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, impressao, valor);
+}
+
+// Walks the character in direction `dir` (-1 left, 1 right).
+void CONTEUDO_andar(unsigned g, long dir) {
+    dados_mudarVariavel(g, "dir", dir, 0);
+    entidades_entidade_chamarFuncao(g, "andar");
+}
+
+bool CONTEUDO_preso(sf::Keyboard::Key tecla) {
+    return entrada_pegarBotaoPressionado(ENTRADA_TECLADO, tecla) == 'S';
+}
+
+// Sets the character going by the walking keys held now; left and A win over right and D.
+void CONTEUDO_jogador_seguirTeclas(unsigned p) {
+    unsigned g = CONTEUDO_personagem(p);
+    if (CONTEUDO_preso(sf::Keyboard::Left) || CONTEUDO_preso(sf::Keyboard::A))
+        CONTEUDO_andar(g, -1);
+    else if (CONTEUDO_preso(sf::Keyboard::D) || CONTEUDO_preso(sf::Keyboard::Right))
+        CONTEUDO_andar(g, 1);
+    else
+        entidades_entidade_chamarFuncao(g, "parar");
+}
+
+// A full-screen picture of the logical screen, drawn in screen space above the world.
+unsigned CONTEUDO_criarTela(const char* imagem, long camada) {
+    unsigned tela = video_criarAnimacao(video_abrirImagem(imagem, 1, 1));
+    CONTEUDO_mudarImpressao(tela, VIDEO_IMPRESSAO_CAMADA, camada);
+    CONTEUDO_mudarImpressao(tela, VIDEO_IMPRESSAO_LARGURA, 6400);
+    CONTEUDO_mudarImpressao(tela, VIDEO_IMPRESSAO_ALTURA, 3600);
+    return tela;
+}
+
+// The game's three sound lists. Waiting for the audio module; when it lands this builds, in order:
+//  1. A list with the item "japanese_jingle.ogg" played from 2000 to 12000 ms, volume (audio model 2,
+//     property 1) 500, and an audio configuration of one 2500 ms step ending with a play command
+//     (audio_config_reproduzir), applied to it: the jingle under the logo.
+//  2. A list with "Ufo Speeding.ogg" (0, 0), audio_lista_pularPara(list, 0, -1) (repeat for ever),
+//     volume 0, and a configuration of a 12000 ms step ending with a play command followed by a 2000 ms
+//     step with volume target 500 (audio_config_mudarVolume), applied to it: the music fades in from
+//     12 s to 14 s. Global "musica" = this list.
+//  3. A list with "shoulder_angelv2_novocals.ogg" (0, 0) and audio_lista_pularPara(list, 0, -1), not
+//     started: the end sequence plays it. Global "som fim" = this list.
+void CONTEUDO_jogador_criarSons(unsigned) {}
+
+} // namespace
+
+void CONTEUDO_jogador_inicio(unsigned p) {
+    // The character, where the level put the player.
+    long x =
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, p, nullptr);
+    long y =
+        engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, p, nullptr);
+    unsigned g = entidades_criarEntidade(CONTEUDO_MODELO_PERSONAGEM, x, y);
+    static const char RECURSO[] = "personagem.png"; // the variable keeps the pointer
+    dados_mudarVariavel(g, "recurso", reinterpret_cast<long>(RECURSO), 0);
+    dados_mudarVariavel(g, "linhas", 3, 0);
+    dados_mudarVariavel(g, CONTEUDO_FORCA, 100, 0);
+    dados_mudarVariavel(g, "jogador", 'S', 0);
+    entidades_entidade_chamarFuncao(g, "iniciar");
+
+    entrada_criarEventoPressionar(p, "pressionar");
+    entrada_criarEventoSoltar(p, "soltar");
+    dados_mudarVariavel(p, "personagem", g, 0);
+
+    unsigned referencia = video_criarReferencia(g);
+    unsigned camera = video_criarCamera();
+    video_camera_adicionarReferencia(camera, referencia);
+    dados_mudarVariavel(0, "camera", camera, 0);
+    dados_mudarVariavel(0, "jogador", p, 0);
+
+    // White until 12 s, fading out by 14 s.
+    unsigned branco = CONTEUDO_criarTela("branco.png", 30000);
+    dados_mudarVariavel(0, "anm branco", branco, 0);
+    unsigned config = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(config, 12000);
+    video_configuracao_impressao_passarTempo(config, 2000);
+    video_configuracao_impressao_mudarTransparencia(config, 1000);
+    video_aplicarConfiguracaoImpressao(config, branco);
+
+    // The logo fades in from 2.5 s to 4.5 s and out from 8 s to 10 s.
+    unsigned logo = CONTEUDO_criarTela("logo.png", 32000);
+    CONTEUDO_mudarImpressao(logo, VIDEO_IMPRESSAO_TRANSPARENCIA, 1000);
+    config = video_configurarImpressao();
+    video_configuracao_impressao_passarTempo(config, 2500);
+    video_configuracao_impressao_passarTempo(config, 2000);
+    video_configuracao_impressao_mudarTransparencia(config, 0);
+    video_configuracao_impressao_passarTempo(config, 3500);
+    video_configuracao_impressao_passarTempo(config, 2000);
+    video_configuracao_impressao_mudarTransparencia(config, 1000);
+    video_aplicarConfiguracaoImpressao(config, logo);
+
+    entidades_entidade_chamarFuncao(p, "parar");
+    tempo_criarEvento(p, "continuar", 12500);
+
+    CONTEUDO_jogador_criarSons(p);
+
+    dados_mudarVariavel(0, "img donut", video_abrirImagem("kawaii donut.png", 1, 1), 0);
+
+    entidades_entidade_chamarFuncao(g, "diminuir"); // the game starts with the character shrinking
+}
+
+// Only the keyboard steers: a mouse button or a joystick button numbered like a walking key does nothing.
+void CONTEUDO_jogador_pressionar(unsigned p) {
+    if (dados_pegarVariavel(p, "parado", 0) == 'S' || entrada_pegarDispositivo() != ENTRADA_TECLADO) return;
+    unsigned g = CONTEUDO_personagem(p);
+    switch (entrada_pegarElemento()) {
+    case sf::Keyboard::Left:
+    case sf::Keyboard::A:
+        CONTEUDO_andar(g, -1);
+        break;
+    case sf::Keyboard::Right:
+    case sf::Keyboard::D:
+        CONTEUDO_andar(g, 1);
+        break;
+    case sf::Keyboard::Space:
+        entidades_entidade_chamarFuncao(g, "pular");
+        break;
+    default:
+        break;
+    }
+}
+
+void CONTEUDO_jogador_soltar(unsigned p) {
+    if (dados_pegarVariavel(p, "parado", 0) == 'S' || entrada_pegarDispositivo() != ENTRADA_TECLADO) return;
+    CONTEUDO_jogador_seguirTeclas(p);
+}
+
+void CONTEUDO_jogador_parar(unsigned p) {
+    entidades_entidade_chamarFuncao(CONTEUDO_personagem(p), "parar");
+    dados_mudarVariavel(p, "parado", 'S', 0);
+}
+
+// Keys held through the pause take effect now. This reads the keys directly rather than through
+// "soltar", whose last input event may have been a mouse's or a joystick's.
+void CONTEUDO_jogador_continuar(unsigned p) {
+    dados_mudarVariavel(p, "parado", 'N', 0);
+    CONTEUDO_jogador_seguirTeclas(p);
+}
