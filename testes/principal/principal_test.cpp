@@ -82,7 +82,8 @@ TEST(Programa, WithoutADisplayEveryWindowProgramSaysSoAndFails) {
 TEST(Programa, StartsEveryTimeUnderAFreshVirtualDisplay) {
     for (int i = 0; i < 10; i++) {
         std::string erros;
-        int status = executar("xvfb-run -a -s '-screen 0 640x360x24' sh -c '\"" MOSSROVER2_BINARIO
+        // Its own range of display numbers: two xvfb-run -a started at once can pick the same free one.
+        int status = executar("xvfb-run -a -n 400 -s '-screen 0 640x360x24' sh -c '\"" MOSSROVER2_BINARIO
                               "\" -vsyncOff & p=$!; sleep 1; kill $p; wait $p'",
                               &erros);
         EXPECT_EQ(status, 128 + 15) << "start " << i << " did not survive its first second\n" << erros;
@@ -160,14 +161,10 @@ double diferenca(const sf::Image& a, const sf::Image& b) {
 // for a second (the view follows the character), and the small size zoomed in. The screenshots stay
 // in the build folder to be looked at.
 TEST(Programa, ARealRunOpensWithTheLogoThenTheArrowKeysMoveTheView) {
-    // Started from a program that already has an X display (the suite's Xvfb), the game on this second
-    // display draws the background and the character but no tiles, which this test would see as a
-    // view that does not move. Run it without a display until that is understood.
-    if (getenv("DISPLAY"))
-        GTEST_SKIP() << "run without DISPLAY: the game's tiles are missing on a nested display";
     std::string saida;
     std::string comando =
-        "xvfb-run -a -s '-screen 0 1280x720x24' sh -c '\"" MOSSROVER2_BINARIO "\" -vsyncOff & jogo=$!; "
+        "xvfb-run -a -n 500 -s '-screen 0 1280x720x24' sh -c '\"" MOSSROVER2_BINARIO
+        "\" -vsyncOff & jogo=$!; "
         "for i in $(seq 100); do j=$(xdotool search --name \"^Moss Rover 2$\") && break; sleep 0.1; done; "
         "xdotool windowfocus --sync $j; "
         "sleep 3; import -window root jogo-3s.png; "
