@@ -1,0 +1,177 @@
+// The game's sound as a player hears it: the game binary on an X server of this program's own, with
+// OpenAL Soft writing what it plays to a WAV file, or with no sound device at all; and the player's
+// sounds in the real game run frame by frame in real time.
+#include "../sons_teste.h"
+#include "entrada/janela/tela_propria.h"
+
+#include "conteudo/conteudo.h"
+#include "principal/principal.h"
+#include "simulacao.h"
+#include "tempo/tempo.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using Relogio = std::chrono::steady_clock;
+
+double segundosDesde(Relogio::time_point t) {
+    return std::chrono::duration<double>(Relogio::now() - t).count();
+}
+
+std::string lerArquivo(const std::string& caminho) {
+    std::ifstream f(caminho, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+// The game binary, its standard error stream going to a file, OpenAL configured by `configuracao`.
+class Jogo {
+  public:
+    Jogo(const std::string& configuracao, bool log)
+        : arquivoErros("audio-jogo-" + std::to_string(getpid()) + ".err") {
+        inicio = Relogio::now();
+        pid = fork();
+        if (pid == 0) {
+            int erros = open(arquivoErros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(erros, STDERR_FILENO);
+            setenv("ALSOFT_CONF", configuracao.c_str(), 1);
+            execl(MOSSROVER2_BINARIO, "mossrover2", "-vsyncOff", log ? "-log" : static_cast<char*>(nullptr),
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+    }
+    ~Jogo() {
+        if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+        }
+        remove(arquivoErros.c_str());
+    }
+    bool esperarJanela() {
+        for (auto fim = Relogio::now() + std::chrono::seconds(30); !janela && Relogio::now() < fim;) {
+            janela = procurarJanela("Moss Rover 2");
+            if (!janela) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return janela && esperarVisivel(janela);
+    }
+    // Asks the window to close, as a window manager would; the exit status, or -1 if it did not end.
+    int fechar() {
+        if (!pedirFechamento(janela)) return -1;
+        int status = 0;
+        for (auto fim = Relogio::now() + std::chrono::seconds(10); Relogio::now() < fim;) {
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = 0;
+                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return -1;
+    }
+    std::string erros() const { return lerArquivo(arquivoErros); }
+
+    Relogio::time_point inicio;
+
+  private:
+    std::string arquivoErros;
+    pid_t pid = 0;
+    JanelaX janela = 0;
+};
+
+// What the player hears in the first 15 seconds, measured on the capture: silence until the jingle at
+// 2.5 s, the jingle until 12.5 s, and the music from 12 s, rising until 14 s.
+void conferirAbertura(const Captura& c) {
+    ASSERT_GE(c.duracaoMs(), 15000) << "capture too short";
+    EXPECT_LT(c.rms(0, 2300), 0.001) << "sound before the jingle";
+    // Where the sound starts.
+    double inicio = -1;
+    for (double t = 0; t < 5000 && inicio < 0; t += 10)
+        if (c.rms(t, t + 10) > 0.005) inicio = t;
+    EXPECT_NEAR(inicio, 2500, 300) << "the jingle starts";
+    int silenciosos = 0;
+    for (double t = 2700; t < 11700; t += 1000)
+        if (c.rms(t, t + 1000) < 0.01) silenciosos++;
+    EXPECT_LE(silenciosos, 1) << "the jingle plays from 2.5 s to 12.5 s";
+    double subida[] = {c.rms(12600, 13000), c.rms(13300, 13700), c.rms(14200, 15000)};
+    if (getenv("AUDIO_MOSTRAR"))
+        fprintf(stderr, "start %.0f ms, rms before %.4f, jingle %.3f, music %.4f %.4f %.4f\n", inicio,
+                c.rms(0, 2300), c.rms(2700, 11700), subida[0], subida[1], subida[2]);
+    EXPECT_GT(subida[0], 0.001) << "the music has started by 12.6 s";
+    EXPECT_LT(subida[0], subida[1]) << "and rises";
+    EXPECT_LT(subida[1], subida[2]) << "until 14 s";
+    EXPECT_GT(subida[2], 0.02) << "at full volume";
+}
+
+TEST(SomDoJogo, WithoutASoundDeviceTheGameRunsSilentlyAndSaysSoOnce) {
+    capturarSom();
+    std::string configuracao = arquivoDeCaptura() + "-sem-dispositivo.conf";
+    std::ofstream(configuracao) << "[general]\ndrivers=alsa\n[alsa]\ndevice=mossrover-sem-dispositivo\n";
+    std::string erros;
+    {
+        Jogo jogo(configuracao, false);
+        ASSERT_TRUE(jogo.esperarJanela()) << jogo.erros();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        EXPECT_EQ(jogo.fechar(), 0) << "the game ends normally when its window is closed";
+        erros = jogo.erros();
+    }
+    remove(configuracao.c_str());
+    std::istringstream linhas(erros);
+    std::string linha;
+    int avisos = 0;
+    while (std::getline(linhas, linha)) {
+        if (linha.rfind("AUDIO - Nenhum dispositivo de som: o jogo segue sem som", 0) == 0) avisos++;
+        for (const char* ruido : {"ALSA lib", "AL lib", "OpenAL", "audio device"})
+            EXPECT_EQ(linha.find(ruido), std::string::npos) << linha;
+    }
+    EXPECT_EQ(avisos, 1) << erros;
+}
+
+TEST(SomDoJogo, TheGameBinaryPlaysTheJingleThenTheMusic) {
+    capturarSom();
+    Captura captura;
+    {
+        Jogo jogo(arquivoDeCaptura() + ".conf", true);
+        ASSERT_TRUE(jogo.esperarJanela()) << jogo.erros();
+        // The player's start makes the game's sounds while the level is built, before the window opens.
+        if (jogo.erros().find("AUDIO - Criando lista") == std::string::npos) {
+            EXPECT_EQ(jogo.fechar(), 0);
+            GTEST_SKIP() << "the player character, whose start makes the jingle and the music, is not built "
+                            "yet; SonsDoJogador.InTheRealGameTheJingleThenTheMusic plays them meanwhile";
+        }
+        while (segundosDesde(jogo.inicio) < 16)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(jogo.fechar(), 0);
+    }
+    conferirAbertura(lerCaptura());
+}
+
+// The real game, started as the binary starts it, with the player's sounds made as the player's start
+// makes them, run in real time: the module clocks follow the wall clock as in the game's own loop.
+TEST(SonsDoJogador, InTheRealGameTheJingleThenTheMusic) {
+    capturarSom();
+    ASSERT_TRUE(simulacao_iniciar());
+    ASSERT_EQ(tempo_tempoAtual(), 0u) << "no frame has run yet: the player's start is at time 0";
+    CONTEUDO_jogador_criarSons();
+    auto inicio = Relogio::now();
+    while (segundosDesde(inicio) < 15.5) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        principal_atualizar(static_cast<int>(tempo_aguardar()));
+    }
+    simulacao_finalizar(); // closes the sound device: the capture is complete
+    conferirAbertura(lerCaptura());
+}
+
+} // namespace
