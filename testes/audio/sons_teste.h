@@ -58,6 +58,7 @@ struct Esperado {
     double hz;
     double ms;
 };
+// With AUDIO_MOSTRAR set in the environment, every list of tones checked is printed.
 // Whether the tones heard begin with (or, with `exato`, are exactly) the expected ones: the same pitches
 // within 3 %, the same lengths within `toleranciaMs`. Consecutive tones of one stream follow each other
 // without a gap; `lacunaMs` is the longest silence allowed between them.
