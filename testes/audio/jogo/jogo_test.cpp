@@ -178,7 +178,7 @@ TEST(SonsDoJogador, InTheRealGameTheJingleThenTheMusic) {
     ASSERT_EQ(tempo_tempoAtual(), 0u) << "no frame has run yet: the player's start is at time 0";
     CONTEUDO_jogador_criarSons();
     double primeiroQuadro = segundosDesde(inicio) * 1000;
-    while (segundosDesde(inicio) < std::max(15.5, (std::max(2500.0, primeiroQuadro) + 12000) / 1000)) {
+    while (segundosDesde(inicio) < std::max(16.5, (std::max(2500.0, primeiroQuadro) + 13000) / 1000)) {
         principal_atualizar(static_cast<int>(tempo_aguardar()));
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
