@@ -92,37 +92,39 @@ class Jogo {
     JanelaX janela = 0;
 };
 
-// What the player hears as the game opens, measured on the capture: silence until the jingle at 2.5 s,
-// the jingle for ten seconds, and the music from 12 s, rising until 14 s. The game clock runs from the
-// time module's start, and its first frame makes up for the level's set-up: on a machine slow enough to
-// take longer than 2.5 s over the set-up, the jingle starts with that first frame (and ends ten seconds
-// later). primeiroQuadroMs is when that frame ran, in the capture's time; negative when not known.
-void conferirAbertura(const Captura& c, double primeiroQuadroMs) {
+// What the player hears as the game opens, measured on the capture against the game clock: silence
+// until the jingle at 2.5 s, the jingle for ten seconds, and the music from 12 s, rising until 14 s.
+// zeroMs is where game time 0 falls in the capture. The game clock is not the wall clock: it starts with
+// the time module, and the first frame, which makes up for the level's set-up, counts a wait of more
+// than a second as one to two seconds (the time module's measurement), so a slow set-up puts the whole
+// opening later. Negative when not known: the jingle's start then tells it.
+void conferirAbertura(const Captura& c, double zeroMs) {
     double inicio = -1;
-    for (double t = 0; t < 8000 && inicio < 0; t += 10)
+    for (double t = 0; t < 10000 && inicio < 0; t += 10)
         if (c.rms(t, t + 10) > 0.005) inicio = t;
-    double jingle = std::max(2500.0, primeiroQuadroMs < 0 ? inicio : primeiroQuadroMs);
-    double fimJingle = jingle + 10000, soMusica = std::max(fimJingle + 100, 12100.0);
-    double cheia = std::max(14200.0, soMusica);
-    ASSERT_GE(c.duracaoMs(), cheia + 800) << "capture too short";
-    double subida[] = {c.rms(soMusica, soMusica + 300), c.rms(13600, 13900), c.rms(cheia, cheia + 800)};
+    bool conhecido = zeroMs >= 0;
+    double zero = conhecido ? zeroMs : inicio - 2500;
+    ASSERT_GE(c.duracaoMs(), zero + 15000) << "capture too short";
+    double subida[] = {c.rms(zero + 12600, zero + 12900), c.rms(zero + 13600, zero + 13900),
+                       c.rms(zero + 14200, zero + 15000)};
     if (getenv("AUDIO_MOSTRAR"))
         fprintf(stderr,
-                "first frame %.0f ms, start %.0f ms, rms before %.4f, jingle %.3f, music %.4f %.4f %.4f\n",
-                primeiroQuadroMs, inicio, c.rms(0, jingle - 200), c.rms(jingle + 200, jingle + 9200),
-                subida[0], subida[1], subida[2]);
+                "game time 0 at %.0f ms, start %.0f ms, rms before %.4f, jingle %.3f, music %.4f %.4f %.4f\n",
+                zeroMs, inicio, c.rms(0, zero + 2300), c.rms(zero + 2700, zero + 11700), subida[0], subida[1],
+                subida[2]);
 
-    EXPECT_NEAR(inicio, jingle, 300) << "the jingle starts";
-    EXPECT_LT(c.rms(0, jingle - 200), 0.001) << "sound before the jingle";
+    if (conhecido) {
+        EXPECT_NEAR(inicio, zero + 2500, 150) << "the jingle starts at 2.5 s";
+    }
+    EXPECT_GE(zero, -100) << "sound before the jingle's time";
+    EXPECT_LT(c.rms(0, zero + 2300), 0.001) << "sound before the jingle";
     int silenciosos = 0;
-    for (double t = jingle + 200; t < jingle + 9200; t += 1000)
+    for (double t = zero + 2700; t < zero + 11700; t += 1000)
         if (c.rms(t, t + 1000) < 0.01) silenciosos++;
     EXPECT_LE(silenciosos, 1) << "the jingle plays for ten seconds";
     EXPECT_GT(subida[0], 0.001) << "the music plays once the jingle is over";
-    if (soMusica + 300 <= 13600) {
-        EXPECT_LT(subida[0], subida[1]) << "and rises";
-        EXPECT_LT(subida[1], subida[2]) << "until 14 s";
-    }
+    EXPECT_LT(subida[0], subida[1]) << "and rises";
+    EXPECT_LT(subida[1], subida[2]) << "until 14 s";
     EXPECT_GT(subida[2], 0.02) << "at full volume";
 }
 
@@ -170,20 +172,26 @@ TEST(SomDoJogo, TheGameBinaryPlaysTheJingleThenTheMusic) {
 }
 
 // The real game, started as the binary starts it, with the player's sounds made as the player's start
-// makes them, run in real time: the module clocks follow the wall clock as in the game's own loop.
+// makes them (at game time 0, before the first frame), run in real time as the game's loop runs it.
 TEST(SonsDoJogador, InTheRealGameTheJingleThenTheMusic) {
     capturarSom();
-    auto inicio = Relogio::now(); // the sound device opens within the start-up's first milliseconds
+    auto inicio = Relogio::now();
+    auto msDesdeInicio = [&] { return segundosDesde(inicio) * 1000; };
     ASSERT_TRUE(simulacao_iniciar());
     ASSERT_EQ(tempo_tempoAtual(), 0u) << "no frame has run yet: the player's start is at time 0";
     CONTEUDO_jogador_criarSons();
-    double primeiroQuadro = segundosDesde(inicio) * 1000;
-    while (segundosDesde(inicio) < std::max(16.5, (std::max(2500.0, primeiroQuadro) + 13000) / 1000)) {
+    double zeroDoJogo = -1; // game time 0, ms after `inicio`
+    while (tempo_tempoAtual() < 16000) {
         principal_atualizar(static_cast<int>(tempo_aguardar()));
+        if (zeroDoJogo < 0) zeroDoJogo = msDesdeInicio() - tempo_tempoAtual();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    simulacao_finalizar(); // closes the sound device: the capture is complete
-    conferirAbertura(lerCaptura(), primeiroQuadro);
+    // The capture runs from the sound device's opening, early in the start-up, to its closing here.
+    double fechado = msDesdeInicio();
+    simulacao_finalizar();
+    Captura captura = lerCaptura();
+    double aberto = fechado - captura.duracaoMs();
+    conferirAbertura(captura, zeroDoJogo - aberto);
 }
 
 } // namespace
