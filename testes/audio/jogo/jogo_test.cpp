@@ -4,6 +4,8 @@
 #include "../sons_teste.h"
 #include "entrada/janela/tela_propria.h"
 
+#include "audio/audio.h"
+#include "audio/audio_interno.h"
 #include "conteudo/conteudo.h"
 #include "principal/principal.h"
 #include "simulacao.h"
@@ -150,6 +152,48 @@ TEST(SomDoJogo, WithoutASoundDeviceTheGameRunsSilentlyAndSaysSoOnce) {
             EXPECT_EQ(linha.find(ruido), std::string::npos) << linha;
     }
     EXPECT_EQ(avisos, 1) << erros;
+}
+
+// The same without a device, once the game has sounds: the player's lists are made, their
+// configurations play and fade them, and nothing is heard or said beyond the one line. In a process of its
+// own, since OpenAL reads its configuration once per process.
+TEST(SomDoJogo, WithoutASoundDeviceThePlayersSoundsRunQuietly) {
+    capturarSom();
+    std::string configuracao = arquivoDeCaptura() + "-sem-dispositivo.conf";
+    std::string arquivoErros = arquivoDeCaptura() + "-sem-dispositivo.err";
+    std::ofstream(configuracao) << "[general]\ndrivers=alsa\n[alsa]\ndevice=mossrover-sem-dispositivo\n";
+    pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        int erros = open(arquivoErros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(erros, STDERR_FILENO);
+        setenv("ALSOFT_CONF", configuracao.c_str(), 1);
+        if (!simulacao_iniciar()) _exit(2);
+        CONTEUDO_jogador_criarSons();
+        simulacao_executar(15000, 16); // past the jingle's start and the music's fade
+        int estado = 0;
+        for (unsigned lista = 1; lista <= 3; lista++)
+            if (!AUDIO_pegarLista(lista) || AUDIO_pegarLista(lista)->quantidade != 1) estado = 3;
+        if (audio_lista_reproduzir(1) || audio_lista_pausar(1) || audio_lista_parar(1)) estado = 4;
+        simulacao_finalizar();
+        _exit(estado);
+    }
+    int status = -1;
+    auto inicio = Relogio::now();
+    while (waitpid(filho, &status, WNOHANG) == 0 && segundosDesde(inicio) < 60)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (segundosDesde(inicio) >= 60) {
+        kill(filho, SIGKILL);
+        waitpid(filho, &status, 0);
+        FAIL() << "still running after a minute";
+    }
+    std::string erros = lerArquivo(arquivoErros);
+    remove(configuracao.c_str());
+    remove(arquivoErros.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no start, 3: the lists were not made, 4: an action failed";
+    EXPECT_EQ(erros.rfind("AUDIO - Nenhum dispositivo de som: o jogo segue sem som", 0), 0u) << erros;
+    EXPECT_EQ(std::count(erros.begin(), erros.end(), '\n'), 1) << erros;
 }
 
 TEST(SomDoJogo, TheGameBinaryPlaysTheJingleThenTheMusic) {
