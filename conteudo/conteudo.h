@@ -28,6 +28,10 @@ void CONTEUDO_level_0_inicio(unsigned nivel);
 void CONTEUDO_level_0_animar_tiles(unsigned nivel);
 void CONTEUDO_level_0_gambiarra(unsigned nivel);
 
+// The player's sounds (part of the player's start): the jingle list, the music list (global "musica")
+// and the end music list (global "som fim"), with the configurations that start the first two.
+void CONTEUDO_jogador_criarSons();
+
 // Ground sensors: bodies recognised as ground through their "plataforma" array; they let everything pass.
 void CONTEUDO_sensor_inicio(unsigned sensor);
 void CONTEUDO_sensor_colisao(unsigned sensor);

@@ -255,6 +255,19 @@ const char* engine_config_cancelar(unsigned modulo, unsigned modelo, unsigned ap
     return ENGINE_apagarPersistente(&registro->aplicacoes, aplicada);
 }
 
+unsigned engine_config_cancelarPosicao(unsigned modulo, unsigned modelo, unsigned posicao) {
+    _engine_modelo* registro = ENGINE_pegarModelo(modulo, modelo, nullptr);
+    if (!registro || posicao == 0) return 0;
+    unsigned canceladas = 0;
+    for (unsigned a = registro->aplicacoes.quantidade; a >= 1; a--) {
+        auto* aplicada =
+            static_cast<_engine_configAplicada*>(ENGINE_pegarPersistente(&registro->aplicacoes, a));
+        if (aplicada && aplicada->posicao == posicao && !engine_config_cancelar(modulo, modelo, a))
+            canceladas++;
+    }
+    return canceladas;
+}
+
 const char* engine_destruirConfig(unsigned modulo, unsigned modelo, unsigned config) {
     const char* erro = nullptr;
     _engine_modelo* registro = nullptr;

@@ -136,6 +136,9 @@ unsigned engine_config_aplicar(unsigned modulo, unsigned modelo, unsigned config
                                unsigned long inicio);
 unsigned engine_configAplicada_pegarPosicao(unsigned modulo, unsigned modelo, unsigned aplicada);
 const char* engine_config_cancelar(unsigned modulo, unsigned modelo, unsigned aplicada);
+// Cancels every application driving object `posicao` of the model, whoever started it: an object about to
+// be destroyed must not be written by a configuration afterwards. Returns how many were cancelled.
+unsigned engine_config_cancelarPosicao(unsigned modulo, unsigned modelo, unsigned posicao);
 const char* engine_destruirConfig(unsigned modulo, unsigned modelo, unsigned config);
 // Brings every application of the model up to module time `agora`; `passo` is the time since the last call.
 const char* engine_config_configurar(unsigned modulo, unsigned modelo, unsigned long agora, int passo);

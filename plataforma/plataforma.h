@@ -7,6 +7,8 @@
 
 #include <SFML/System/InputStream.hpp>
 
+#include <string>
+
 // Null on success; "Erro ao abrir arquivo de recursos" when "recursos.dad" cannot be opened: missing,
 // a folder, written with another key, or refused by one of its layers as damaged. Damage confined to
 // some blocks still starts; the members it spoils then read short or fail to decode.
@@ -21,6 +23,11 @@ void plataforma_finalizar();
 const char* plataforma_verificarTela();
 // The display's refresh rate in Hz (60 when it does not say).
 int plataforma_pegarTaxaTela();
+
+// Runs fazer(dados) with the process's standard error stream diverted, and returns what was written to it
+// meanwhile, by this program or any library it loaded. For probing a device whose drivers are noisy when
+// it is absent; other threads' error lines in that moment are caught too.
+std::string plataforma_capturarSaidaDeErros(void (*fazer)(void*), void* dados);
 
 // The 16 bytes of the resource key (a build setting).
 const unsigned char* plataforma_pegarChave();

@@ -3,6 +3,7 @@
 #include "principal/principal.h"
 
 #include "arquivo/arquivo.h"
+#include "audio/audio.h"
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "entidades/entidades.h"
@@ -39,6 +40,7 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     tempo_iniciar(opcoes->log, 1000); // millisecond ticks: every module's time is in milliseconds
     fisica_iniciar(opcoes->log, 1000);
     video_iniciar(opcoes->log, opcoes->telaCheia, opcoes->vsync, janela);
+    audio_iniciar(opcoes->log); // without a sound device the game goes on silently
     dados_iniciar(opcoes->log);
     entrada_iniciar(opcoes->log, janela); // makes body 1, the pointer's, before any entity exists
     arquivo_iniciar(opcoes->log);
@@ -59,12 +61,14 @@ void principal_atualizar(int passo) {
     dados_atualizar(passo);
     fisica_atualizar(passo);
     video_atualizar(passo);
+    audio_atualizar(passo); // last: sounds are placed from this frame's bodies and camera views
 }
 
 void principal_finalizar(bool jogou) {
     if (jogou) entidades_finalizar();
     arquivo_finalizar();
     dados_finalizar();
+    audio_finalizar();
     video_finalizar();
     fisica_finalizar();
 }

@@ -227,6 +227,27 @@ TEST_F(Configuracoes, PointsCancellingAndDestroying) {
     EXPECT_EQ(criar(), c); // the handle is reused
 }
 
+// An object about to be destroyed: every application driving it goes, from any configuration, and the
+// applications driving other objects stay and keep running.
+TEST_F(Configuracoes, CancellingAnObjectsApplicationsLeavesOthersRunning) {
+    unsigned c1 = criar(), c2 = criar();
+    passar(c1, 100);
+    discreta(c1, T::PREGUICOSA, 7);
+    passar(c2, 100);
+    discreta(c2, T::PREGUICOSA, 9);
+    unsigned sobre2[] = {aplicar(c1, 2), aplicar(c2, 2), aplicar(c1, 2)};
+    unsigned sobre3 = aplicar(c2, 3);
+    EXPECT_EQ(engine_config_cancelarPosicao(T::MODULO, T::MODELO, 2), 3u);
+    for (unsigned a : sobre2)
+        EXPECT_EQ(engine_configAplicada_pegarPosicao(T::MODULO, T::MODELO, a), 0u);
+    EXPECT_EQ(engine_configAplicada_pegarPosicao(T::MODULO, T::MODELO, sobre3), 3u);
+    avancar(100);
+    EXPECT_EQ(valor(T::PREGUICOSA, 2), 0);
+    EXPECT_EQ(valor(T::PREGUICOSA, 3), 9);
+    EXPECT_EQ(engine_config_cancelarPosicao(T::MODULO, T::MODELO, 2), 0u);
+    EXPECT_EQ(engine_config_cancelarPosicao(T::MODULO, 99, 3), 0u); // no such model
+}
+
 TEST_F(Configuracoes, BadHandlesGiveTheirTexts) {
     unsigned c = criar();
     struct Caso {

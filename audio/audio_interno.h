@@ -1,0 +1,47 @@
+// Audio module internals: the module state and the registered getters and setters. Only the module and
+// its tests include it.
+#pragma once
+
+#include "audio/audio.h"
+#include "audio/lista.h"
+
+#include <set>
+#include <string>
+
+struct AUDIO_Dispositivo;
+
+struct _audio_estado {
+    char log;                       // 'S': trace to the standard error stream
+    char ativo;                     // 'S' from a successful start to the shut-down
+    char semSom;                    // 'S' when no sound device opened: lists exist but never play
+    std::string avisoSemSom;        // the line saying so, until the game first needs sound; then empty
+    unsigned long relogio;          // module clock, ms: the sum of the steps given to audio_atualizar
+    unsigned listas;                // persistent vector of sf::Lista; handle = position
+    AUDIO_Dispositivo* dispositivo; // keeps the sound library's device open while the module runs
+    std::set<std::string> avisados; // sound names already reported missing or damaged
+};
+
+extern _audio_estado AUDIO;
+
+int AUDIO_logar(const char* texto, int valor);
+// The list at a handle, or null.
+sf::Lista* AUDIO_pegarLista(unsigned lista);
+
+long AUDIO_pegarVolumeGlobal(unsigned);
+const char* AUDIO_mudarVolumeGlobal(unsigned, long valor);
+long AUDIO_lista_pegarVolume(unsigned lista);
+const char* AUDIO_lista_mudarVolume(unsigned lista, long valor);
+long AUDIO_lista_pegarVelocidade(unsigned lista);
+const char* AUDIO_lista_mudarVelocidade(unsigned lista, long valor);
+long AUDIO_lista_pegarLocal(unsigned lista);
+const char* AUDIO_lista_mudarLocal(unsigned lista, long valor);
+long AUDIO_lista_pegarX(unsigned lista);
+const char* AUDIO_lista_mudarX(unsigned lista, long valor);
+long AUDIO_lista_pegarY(unsigned lista);
+const char* AUDIO_lista_mudarY(unsigned lista, long valor);
+long AUDIO_lista_pegarProfundidade(unsigned lista);
+const char* AUDIO_lista_mudarProfundidade(unsigned lista, long valor);
+long AUDIO_lista_pegarDistancia(unsigned lista);
+const char* AUDIO_lista_mudarDistancia(unsigned lista, long valor);
+long AUDIO_lista_pegarAcao(unsigned lista);
+const char* AUDIO_lista_mudarAcao(unsigned lista, long valor);

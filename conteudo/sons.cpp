@@ -1,0 +1,51 @@
+// The game's sounds, made when the player starts: the jingle under the logo, the music that rises as
+// the white screen fades, and the end music that waits for an end of the level.
+#include "conteudo/conteudo.h"
+
+#include "audio/audio.h"
+#include "dados/dados.h"
+#include "engine/engine.h"
+#include "tempo/tempo.h"
+
+namespace {
+
+void CONTEUDO_mudarVolume(unsigned lista, long volume) {
+    engine_propriedade_mudarValor(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, AUDIO_LISTA_VOLUME, lista, volume);
+}
+
+// A configuration applied from now, as the game applies its own: at the time module's current time.
+void CONTEUDO_aplicar(unsigned config, unsigned lista) {
+    engine_config_aplicar(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, config, lista, tempo_tempoAtual());
+}
+
+} // namespace
+
+void CONTEUDO_jogador_criarSons() {
+    // Seconds 2 to 12 of the jingle, at half volume, from 2.5 s: with the logo.
+    unsigned jingle = audio_criarLista();
+    audio_lista_adicionarItem(jingle, const_cast<char*>("japanese_jingle.ogg"), 2000, 12000);
+    CONTEUDO_mudarVolume(jingle, 500);
+    unsigned configJingle = audio_configurarLista();
+    audio_config_passarTempo(configJingle, 2500);
+    audio_config_reproduzir(configJingle);
+    CONTEUDO_aplicar(configJingle, jingle);
+
+    // The music loops for ever; it starts silent at 12 s and rises to half volume by 14 s.
+    unsigned musica = audio_criarLista();
+    audio_lista_adicionarItem(musica, const_cast<char*>("Ufo Speeding.ogg"), 0, 0);
+    audio_lista_pularPara(musica, 0, AUDIO_PULAR_SEMPRE);
+    CONTEUDO_mudarVolume(musica, 0);
+    unsigned configMusica = audio_configurarLista();
+    audio_config_passarTempo(configMusica, 12000);
+    audio_config_reproduzir(configMusica);
+    audio_config_passarTempo(configMusica, 2000);
+    audio_config_mudarVolume(configMusica, 500);
+    CONTEUDO_aplicar(configMusica, musica);
+    dados_mudarVariavel(0, "musica", static_cast<long>(musica), 0);
+
+    // The end music, started by an end of the level.
+    unsigned fim = audio_criarLista();
+    audio_lista_adicionarItem(fim, const_cast<char*>("shoulder_angelv2_novocals.ogg"), 0, 0);
+    audio_lista_pularPara(fim, 0, AUDIO_PULAR_SEMPRE);
+    dados_mudarVariavel(0, "som fim", static_cast<long>(fim), 0);
+}
