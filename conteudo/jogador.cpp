@@ -54,18 +54,6 @@ unsigned CONTEUDO_criarTela(const char* imagem, long camada) {
     return tela;
 }
 
-// The game's three sound lists. Waiting for the audio module; when it lands this builds, in order:
-//  1. A list with the item "japanese_jingle.ogg" played from 2000 to 12000 ms, volume (audio model 2,
-//     property 1) 500, and an audio configuration of one 2500 ms step ending with a play command
-//     (audio_config_reproduzir), applied to it: the jingle under the logo.
-//  2. A list with "Ufo Speeding.ogg" (0, 0), audio_lista_pularPara(list, 0, -1) (repeat for ever),
-//     volume 0, and a configuration of a 12000 ms step ending with a play command followed by a 2000 ms
-//     step with volume target 500 (audio_config_mudarVolume), applied to it: the music fades in from
-//     12 s to 14 s. Global "musica" = this list.
-//  3. A list with "shoulder_angelv2_novocals.ogg" (0, 0) and audio_lista_pularPara(list, 0, -1), not
-//     started: the end sequence plays it. Global "som fim" = this list.
-void CONTEUDO_jogador_criarSons(unsigned) {}
-
 } // namespace
 
 void CONTEUDO_jogador_inicio(unsigned p) {
@@ -116,7 +104,7 @@ void CONTEUDO_jogador_inicio(unsigned p) {
     entidades_entidade_chamarFuncao(p, "parar");
     tempo_criarEvento(p, "continuar", 12500);
 
-    CONTEUDO_jogador_criarSons(p);
+    CONTEUDO_jogador_criarSons();
 
     dados_mudarVariavel(0, "img donut", video_abrirImagem("kawaii donut.png", 1, 1), 0);
 

@@ -168,9 +168,8 @@ TEST(SomDoJogo, WithoutASoundDeviceThePlayersSoundsRunQuietly) {
         int erros = open(arquivoErros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(erros, STDERR_FILENO);
         setenv("ALSOFT_CONF", configuracao.c_str(), 1);
-        if (!simulacao_iniciar()) _exit(2);
-        CONTEUDO_jogador_criarSons();
-        simulacao_executar(15000, 16); // past the jingle's start and the music's fade
+        if (!simulacao_iniciar()) _exit(2); // the player's start makes the game's sounds
+        simulacao_executar(15000, 16);      // past the jingle's start and the music's fade
         int estado = 0;
         for (unsigned lista = 1; lista <= 3; lista++)
             if (!AUDIO_pegarLista(lista) || AUDIO_pegarLista(lista)->quantidade != 1) estado = 3;
@@ -203,11 +202,7 @@ TEST(SomDoJogo, TheGameBinaryPlaysTheJingleThenTheMusic) {
         Jogo jogo(arquivoDeCaptura() + ".conf", true);
         ASSERT_TRUE(jogo.esperarJanela()) << jogo.erros();
         // The player's start makes the game's sounds while the level is built, before the window opens.
-        if (jogo.erros().find("AUDIO - Criando lista") == std::string::npos) {
-            EXPECT_EQ(jogo.fechar(), 0);
-            GTEST_SKIP() << "the player character, whose start makes the jingle and the music, is not built "
-                            "yet; SonsDoJogador.InTheRealGameTheJingleThenTheMusic plays them meanwhile";
-        }
+        EXPECT_NE(jogo.erros().find("AUDIO - Criando lista"), std::string::npos) << jogo.erros();
         while (segundosDesde(jogo.inicio) < 17)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(jogo.fechar(), 0);
@@ -215,15 +210,14 @@ TEST(SomDoJogo, TheGameBinaryPlaysTheJingleThenTheMusic) {
     conferirAbertura(lerCaptura(), -1);
 }
 
-// The real game, started as the binary starts it, with the player's sounds made as the player's start
-// makes them (at game time 0, before the first frame), run in real time as the game's loop runs it.
+// The real game, started as the binary starts it (the player's start makes the sounds at game time 0,
+// before the first frame), run in real time as the game's loop runs it.
 TEST(SonsDoJogador, InTheRealGameTheJingleThenTheMusic) {
     capturarSom();
     auto inicio = Relogio::now();
     auto msDesdeInicio = [&] { return segundosDesde(inicio) * 1000; };
     ASSERT_TRUE(simulacao_iniciar());
     ASSERT_EQ(tempo_tempoAtual(), 0u) << "no frame has run yet: the player's start is at time 0";
-    CONTEUDO_jogador_criarSons();
     double zeroDoJogo = -1; // game time 0, ms after `inicio`
     while (tempo_tempoAtual() < 16000) {
         principal_atualizar(static_cast<int>(tempo_aguardar()));
