@@ -209,12 +209,7 @@ static void AUDIO_registrarPropriedades() {
     engine_registrarPropriedade(M, AUDIO_MODELO_OUVINTE, AUDIO_OUVINTE_VOLUME, AUDIO_pegarVolumeGlobal,
                                 AUDIO_mudarVolumeGlobal, 'S');
     engine_registrarModelo(M, AUDIO_MODELO_LISTA);
-    struct {
-        unsigned numero;
-        _engine_getter pegar;
-        _engine_setter mudar;
-        char ansioso;
-    } propriedades[] = {
+    const _engine_registroPropriedade propriedades[] = {
         {AUDIO_LISTA_VOLUME, AUDIO_lista_pegarVolume, AUDIO_lista_mudarVolume, 'S'},
         {AUDIO_LISTA_VELOCIDADE, AUDIO_lista_pegarVelocidade, AUDIO_lista_mudarVelocidade, 'S'},
         {AUDIO_LISTA_LOCAL, AUDIO_lista_pegarLocal, AUDIO_lista_mudarLocal, 'S'},
@@ -224,8 +219,8 @@ static void AUDIO_registrarPropriedades() {
         {AUDIO_LISTA_DISTANCIA, AUDIO_lista_pegarDistancia, AUDIO_lista_mudarDistancia, 'N'},
         {AUDIO_LISTA_ACAO, AUDIO_lista_pegarAcao, AUDIO_lista_mudarAcao, 'S'},
     };
-    for (const auto& p : propriedades)
-        engine_registrarPropriedade(M, AUDIO_MODELO_LISTA, p.numero, p.pegar, p.mudar, p.ansioso);
+    engine_registrarPropriedades(M, AUDIO_MODELO_LISTA, propriedades,
+                                 sizeof propriedades / sizeof *propriedades);
 }
 
 // ---------------------------------------------------------------------------------------------------

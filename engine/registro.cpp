@@ -139,6 +139,17 @@ const char* engine_registrarPropriedade(unsigned modulo, unsigned modelo, unsign
     return nullptr;
 }
 
+const char* engine_registrarPropriedades(unsigned modulo, unsigned modelo,
+                                         const _engine_registroPropriedade* tabela, unsigned quantidade) {
+    const char* primeiro = nullptr;
+    for (unsigned i = 0; i < quantidade; i++) {
+        const _engine_registroPropriedade& p = tabela[i];
+        const char* erro = engine_registrarPropriedade(modulo, modelo, p.numero, p.pegar, p.mudar, p.ansioso);
+        if (erro && !primeiro) primeiro = erro;
+    }
+    return primeiro;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Lookup
 // ---------------------------------------------------------------------------------------------------

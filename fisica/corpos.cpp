@@ -364,12 +364,7 @@ void FISICA_aplicarMassa(_fisica_corpo* c) {
 }
 
 void FISICA_registrarPropriedadesCorpo() {
-    struct {
-        unsigned numero;
-        _engine_getter pegar;
-        _engine_setter mudar;
-        char ansioso;
-    } propriedades[] = {
+    const _engine_registroPropriedade propriedades[] = {
         {FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S'},
         {FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S'},
         {FISICA_CORPO_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao, 'S'},
@@ -390,9 +385,8 @@ void FISICA_registrarPropriedadesCorpo() {
         {FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico, 'N'},
         {FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar, FISICA_mudarPodeRodar, 'S'},
     };
-    for (auto& p : propriedades)
-        engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, p.numero, p.pegar, p.mudar,
-                                    p.ansioso);
+    engine_registrarPropriedades(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedades,
+                                 sizeof propriedades / sizeof *propriedades);
 }
 
 _fisica_corpo* fisica_corpo(unsigned entidade) {

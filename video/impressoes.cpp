@@ -351,32 +351,27 @@ const char* VIDEO_impressao_destruirImpressao(unsigned h, long) {
 }
 
 void VIDEO_registrarPropriedadesImpressao() {
-    struct {
-        unsigned numero;
-        _engine_getter pegar;
-        _engine_setter mudar;
-    } propriedades[] = {
-        {VIDEO_ANIMACAO_TEXTURA, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura},
-        {VIDEO_ANIMACAO_QUADRO_X, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX},
-        {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY},
-        {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade},
-        {VIDEO_IMPRESSAO_CAMADA, VIDEO_impressao_pegarCamada, VIDEO_impressao_mudarCamada},
-        {VIDEO_IMPRESSAO_X, VIDEO_impressao_pegarX, VIDEO_impressao_mudarX},
-        {VIDEO_IMPRESSAO_Y, VIDEO_impressao_pegarY, VIDEO_impressao_mudarY},
-        {VIDEO_IMPRESSAO_LARGURA, VIDEO_impressao_pegarLargura, VIDEO_impressao_mudarLargura},
-        {VIDEO_IMPRESSAO_ALTURA, VIDEO_impressao_pegarAltura, VIDEO_impressao_mudarAltura},
-        {VIDEO_IMPRESSAO_ROTACAO, VIDEO_impressao_pegarRotacao, VIDEO_impressao_mudarRotacao},
-        {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCor, VIDEO_impressao_mudarCor},
-        {VIDEO_IMPRESSAO_VERMELHO, VIDEO_impressao_pegarVermelho, VIDEO_impressao_mudarVermelho},
-        {VIDEO_IMPRESSAO_VERDE, VIDEO_impressao_pegarVerde, VIDEO_impressao_mudarVerde},
-        {VIDEO_IMPRESSAO_AZUL, VIDEO_impressao_pegarAzul, VIDEO_impressao_mudarAzul},
+    const _engine_registroPropriedade propriedades[] = {
+        {VIDEO_ANIMACAO_TEXTURA, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S'},
+        {VIDEO_ANIMACAO_QUADRO_X, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S'},
+        {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S'},
+        {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade, 'S'},
+        {VIDEO_IMPRESSAO_CAMADA, VIDEO_impressao_pegarCamada, VIDEO_impressao_mudarCamada, 'S'},
+        {VIDEO_IMPRESSAO_X, VIDEO_impressao_pegarX, VIDEO_impressao_mudarX, 'S'},
+        {VIDEO_IMPRESSAO_Y, VIDEO_impressao_pegarY, VIDEO_impressao_mudarY, 'S'},
+        {VIDEO_IMPRESSAO_LARGURA, VIDEO_impressao_pegarLargura, VIDEO_impressao_mudarLargura, 'S'},
+        {VIDEO_IMPRESSAO_ALTURA, VIDEO_impressao_pegarAltura, VIDEO_impressao_mudarAltura, 'S'},
+        {VIDEO_IMPRESSAO_ROTACAO, VIDEO_impressao_pegarRotacao, VIDEO_impressao_mudarRotacao, 'S'},
+        {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCor, VIDEO_impressao_mudarCor, 'S'},
+        {VIDEO_IMPRESSAO_VERMELHO, VIDEO_impressao_pegarVermelho, VIDEO_impressao_mudarVermelho, 'S'},
+        {VIDEO_IMPRESSAO_VERDE, VIDEO_impressao_pegarVerde, VIDEO_impressao_mudarVerde, 'S'},
+        {VIDEO_IMPRESSAO_AZUL, VIDEO_impressao_pegarAzul, VIDEO_impressao_mudarAzul, 'S'},
         {VIDEO_IMPRESSAO_TRANSPARENCIA, VIDEO_impressao_pegarTransparencia,
-         VIDEO_impressao_mudarTransparencia},
-        {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao},
+         VIDEO_impressao_mudarTransparencia, 'S'},
+        {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao, 'S'},
     };
-    for (auto& p : propriedades)
-        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p.numero, p.pegar, p.mudar,
-                                    'S');
+    engine_registrarPropriedades(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedades,
+                                 sizeof propriedades / sizeof *propriedades);
 }
 
 // ---------------------------------------------------------------------------------------------------
