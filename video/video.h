@@ -120,6 +120,9 @@ const char* video_fecharFonte(unsigned fonte);
 // layer 10000. 0 when the texture does not exist.
 unsigned video_criarAnimacao(unsigned textura);
 // A copy in no layer: its owner (a particle system or a link) draws it. 0 for an unknown source.
+// A text in a font at a character size in pixels (UTF-8, copied), plain, in layer 10000, its width and
+// height its natural size. 0 when the font does not exist or the impression cannot be stored.
+unsigned video_criarEscritura(unsigned fonte, const char* texto, unsigned tamanho);
 unsigned video_copiarImpressao(unsigned impressao);
 const char* video_destruirImpressao(unsigned impressao);
 
