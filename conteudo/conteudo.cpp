@@ -38,16 +38,36 @@ const char* conteudo_registrar_entidades() {
                                    {"crescer", CONTEUDO_personagem_crescer},
                                    {"diminuir", CONTEUDO_personagem_diminuir},
                                    {"mudou_tamanho", CONTEUDO_personagem_mudou_tamanho}});
-    CONTEUDO_criarModelo(nullptr, {}); // fim
-    CONTEUDO_criarModelo(nullptr, {}); // evento
+    CONTEUDO_criarModelo(CONTEUDO_fim_inicio, {{"inicio", CONTEUDO_fim_inicio},
+                                               {"colisao", CONTEUDO_fim_colisao},
+                                               {"fim", CONTEUDO_fim_fim},
+                                               {"donut", CONTEUDO_fim_donut}});
+    CONTEUDO_criarModelo(nullptr, {{"iniciar", CONTEUDO_evento_iniciar},
+                                   {"colisao", CONTEUDO_evento_colisao},
+                                   {"remover_ret", CONTEUDO_evento_remover_ret},
+                                   {"mostrar_texto", CONTEUDO_evento_mostrar_texto},
+                                   {"mostrou_texto", CONTEUDO_evento_mostrou_texto},
+                                   {"pressionou", CONTEUDO_evento_pressionou}});
     CONTEUDO_criarModelo(CONTEUDO_jogador_inicio, {{"inicio", CONTEUDO_jogador_inicio},
                                                    {"pressionar", CONTEUDO_jogador_pressionar},
                                                    {"soltar", CONTEUDO_jogador_soltar},
                                                    {"parar", CONTEUDO_jogador_parar},
                                                    {"continuar", CONTEUDO_jogador_continuar}});
-    CONTEUDO_criarModelo(nullptr, {}); // ventilador
-    CONTEUDO_criarModelo(nullptr, {}); // ponte
-    CONTEUDO_criarModelo(nullptr, {}); // trampolim
+    CONTEUDO_criarModelo(
+        nullptr, {{"iniciar", CONTEUDO_ventilador_iniciar}, {"colisao", CONTEUDO_ventilador_colisao}});
+    CONTEUDO_criarModelo(CONTEUDO_ponte_inicio, {{"inicio", CONTEUDO_ponte_inicio},
+                                                 {"colisao", CONTEUDO_ponte_colisao},
+                                                 {"mudou_tamanho", CONTEUDO_ponte_mudou_tamanho},
+                                                 {"voltar", CONTEUDO_ponte_voltar}});
+    CONTEUDO_criarModelo(CONTEUDO_trampolim_inicio,
+                         {{"inicio", CONTEUDO_trampolim_inicio},
+                          {"colisao", CONTEUDO_trampolim_colisao},
+                          {"mudou_tamanho", CONTEUDO_trampolim_mudou_tamanho},
+                          {"cancelar_movimento", CONTEUDO_trampolim_cancelar_movimento},
+                          {"pressionou", CONTEUDO_trampolim_pressionou},
+                          {"pressionar", CONTEUDO_trampolim_pressionar},
+                          {"soltar", CONTEUDO_trampolim_soltar},
+                          {"atirar", CONTEUDO_trampolim_atirar}});
     CONTEUDO_criarModelo(CONTEUDO_sensor_inicio,
                          {{"inicio", CONTEUDO_sensor_inicio}, {"colisao", CONTEUDO_sensor_colisao}});
     CONTEUDO_criarModelo(CONTEUDO_level_0_inicio, {{"inicio", CONTEUDO_level_0_inicio},

@@ -16,9 +16,17 @@ enum {
     CONTEUDO_MODELO_LEVEL_0,
 };
 
-// Variable names with a "c" cedilla are stored as UTF-8 bytes.
+// Variable names with accented letters are stored as UTF-8 bytes.
 inline constexpr char CONTEUDO_FORCA[] = "for\xC3\xA7"
                                          "a"; // the character's strength
+inline constexpr char CONTEUDO_COLISOES[] = "colis\xC3\xB5"
+                                            "es"; // contacts with the character
+inline constexpr char CONTEUDO_DIRECAO[] = "dire\xC3\xA7\xC3\xA3"
+                                           "o"; // -1 left, 1 right
+inline constexpr char CONTEUDO_ANM_BOTAO_PRESSIONADO[] = "anm bot\xC3\xA3"
+                                                         "o pressionado";
+inline constexpr char CONTEUDO_ANM_BOTAO_SOLTO[] = "anm bot\xC3\xA3"
+                                                   "o solto";
 
 // Creates the models with their named functions, then the level entity, which builds level 0.
 const char* conteudo_registrar_entidades();
@@ -35,6 +43,40 @@ void CONTEUDO_jogador_criarSons();
 // Ground sensors: bodies recognised as ground through their "plataforma" array; they let everything pass.
 void CONTEUDO_sensor_inicio(unsigned sensor);
 void CONTEUDO_sensor_colisao(unsigned sensor);
+
+// Trampolines: pressed by the big character, they launch it when it shrinks on them fully pressed.
+void CONTEUDO_trampolim_inicio(unsigned trampolim);
+void CONTEUDO_trampolim_colisao(unsigned trampolim);
+void CONTEUDO_trampolim_mudou_tamanho(unsigned trampolim);
+void CONTEUDO_trampolim_cancelar_movimento(unsigned trampolim);
+void CONTEUDO_trampolim_pressionou(unsigned trampolim);
+void CONTEUDO_trampolim_pressionar(unsigned trampolim);
+void CONTEUDO_trampolim_soltar(unsigned trampolim);
+void CONTEUDO_trampolim_atirar(unsigned trampolim);
+
+// Drawbridges: open under the big character for 1.5 s.
+void CONTEUDO_ponte_inicio(unsigned ponte);
+void CONTEUDO_ponte_colisao(unsigned ponte);
+void CONTEUDO_ponte_mudou_tamanho(unsigned ponte);
+void CONTEUDO_ponte_voltar(unsigned ponte);
+
+// Fans: blow the small character away; started by the level once their variables are set.
+void CONTEUDO_ventilador_iniciar(unsigned ventilador);
+void CONTEUDO_ventilador_colisao(unsigned ventilador);
+
+// The text event: a text box shown at the character's first contact, holding the game until a key.
+void CONTEUDO_evento_iniciar(unsigned evento);
+void CONTEUDO_evento_colisao(unsigned evento);
+void CONTEUDO_evento_remover_ret(unsigned evento);
+void CONTEUDO_evento_mostrar_texto(unsigned evento);
+void CONTEUDO_evento_mostrou_texto(unsigned evento);
+void CONTEUDO_evento_pressionou(unsigned evento);
+
+// The ends of the level: the closing sequence, once.
+void CONTEUDO_fim_inicio(unsigned fim);
+void CONTEUDO_fim_colisao(unsigned fim);
+void CONTEUDO_fim_fim(unsigned fim);
+void CONTEUDO_fim_donut(unsigned fim);
 
 // The player: owns the input and turns key presses into the character's commands.
 void CONTEUDO_jogador_inicio(unsigned jogador);

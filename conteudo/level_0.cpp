@@ -4,32 +4,16 @@
 // that follow them are written at ten times their world size: tile columns are 7000 apart in
 // impression X and 700 apart in the world.
 #include "conteudo/conteudo.h"
+#include "conteudo/conteudo_interno.h"
 #include "conteudo/level_0_mapa.h"
 
-#include "dados/dados.h"
-#include "engine/engine.h"
 #include "entidades/entidades.h"
-#include "fisica/fisica.h"
-#include "video/video.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-void CONTEUDO_mudarImpressao(unsigned impressao, unsigned propriedade, long valor) {
-    engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, impressao, valor);
-}
-
-void CONTEUDO_mudarCorpo(unsigned entidade, unsigned propriedade, long valor) {
-    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, entidade, valor);
-}
-
-long CONTEUDO_pegarCorpo(unsigned entidade, unsigned propriedade) {
-    return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, entidade,
-                                         nullptr);
-}
 
 // The texture handle of a tile image opened by the level, by name without ".png"; 0 if unknown.
 unsigned CONTEUDO_imagemTile(const unsigned* imagens, const std::string& nome) {
@@ -59,11 +43,6 @@ void CONTEUDO_prepararLinha(const unsigned* imagens, const char* colunas) {
     }
 }
 
-void CONTEUDO_anexarRetangulo(unsigned entidade, long largura, long altura, long x, long y) {
-    unsigned figura = fisica_criarRetangulo(static_cast<int>(largura), static_cast<int>(altura));
-    fisica_anexarFigura(entidade, figura, static_cast<int>(x), static_cast<int>(y));
-}
-
 // One terrain entry: its shape on the level body, then its ground strips on sensors A (big) and D (small).
 void CONTEUDO_criarTerreno(unsigned nivel, unsigned sensorA, unsigned sensorD, const _conteudo_terreno& t) {
     if (t.pontos > 0) {
@@ -80,19 +59,68 @@ void CONTEUDO_criarTerreno(unsigned nivel, unsigned sensorA, unsigned sensorD, c
     }
 }
 
-// The objects that stand between terrain entries. Each joins here in the issue that builds its model.
-void CONTEUDO_criarObjetos(unsigned, _conteudo_objeto objeto) {
+unsigned CONTEUDO_criarTrampolim(long x, long y, long impulso) {
+    unsigned t = entidades_criarEntidade(CONTEUDO_MODELO_TRAMPOLIM, x, y);
+    CONTEUDO_mudarVar(t, "impulso", impulso);
+    return t;
+}
+
+unsigned CONTEUDO_criarVentilador(long x, long y, const char* imagem, long direcao, long velocidade) {
+    unsigned v = entidades_criarEntidade(CONTEUDO_MODELO_VENTILADOR, x, y);
+    CONTEUDO_mudarVar(v, "imagem",
+                      reinterpret_cast<long>(imagem)); // a literal: the variable keeps the pointer
+    CONTEUDO_mudarVar(v, "largura", 2);
+    CONTEUDO_mudarVar(v, CONTEUDO_DIRECAO, direcao);
+    CONTEUDO_mudarVar(v, "velocidade", velocidade);
+    entidades_entidade_chamarFuncao(v, "iniciar");
+    return v;
+}
+
+// The objects that stand between terrain entries, at positions relative to the level's body (x, y).
+void CONTEUDO_criarObjetos(long x, long y, _conteudo_objeto objeto) {
     switch (objeto) {
-    case CONTEUDO_TRAMPOLIM_1:            // trampolim (7350, 17080), "impulso" 1330
-    case CONTEUDO_PONTE_1:                // ponte (10500, 8400)
-    case CONTEUDO_VENTILADOR_1:           // ventilador (8007, 12250)
-    case CONTEUDO_TRAMPOLIM_2:            // trampolim (14700, 12180), "impulso" 1100
-    case CONTEUDO_VENTILADOR_2:           // ventilador (14607, 6300)
-    case CONTEUDO_VENTILADOR_3:           // ventilador (6300, 5250)
-    case CONTEUDO_PONTE_2_E_VENTILADOR_4: // ponte (3500, 15400), ventilador (2800, 14700)
+    case CONTEUDO_TRAMPOLIM_1:
+        CONTEUDO_criarTrampolim(x + 7350, y + 17080, 1330);
+        break;
+    case CONTEUDO_PONTE_1:
+        entidades_criarEntidade(CONTEUDO_MODELO_PONTE, x + 10500, y + 8400);
+        break;
+    case CONTEUDO_VENTILADOR_1:
+        CONTEUDO_criarVentilador(x + 8007, y + 12250, "ventilador.png", -1, 3);
+        break;
+    case CONTEUDO_TRAMPOLIM_2:
+        CONTEUDO_criarTrampolim(x + 14700, y + 12180, 1100);
+        break;
+    case CONTEUDO_VENTILADOR_2:
+        CONTEUDO_criarVentilador(x + 14607, y + 6300, "ventilador.png", -1, 1);
+        break;
+    case CONTEUDO_VENTILADOR_3:
+        CONTEUDO_criarVentilador(x + 6300, y + 5250, "ventilador 2.png", 1, 1);
+        break;
+    case CONTEUDO_PONTE_2_E_VENTILADOR_4:
+        entidades_criarEntidade(CONTEUDO_MODELO_PONTE, x + 3500, y + 15400);
+        CONTEUDO_criarVentilador(x + 2800, y + 14700, "ventilador 2.png", 1, 1);
+        break;
     case CONTEUDO_NENHUM:
         break;
     }
+}
+
+// The text box the character meets as it lands at the start.
+void CONTEUDO_criarEvento(long x, long y) {
+    unsigned e = entidades_criarEntidade(CONTEUDO_MODELO_EVENTO, x, y);
+    static const char TEXTO[] = "Your size change device was damaged!\nCan you explore the planet like this?";
+    CONTEUDO_mudarVar(e, "texto", reinterpret_cast<long>(TEXTO));
+    CONTEUDO_mudarVar(e, "vezes", 1);
+    CONTEUDO_mudarCorpo(e, FISICA_CORPO_ROTACAO, -900);
+    entidades_entidade_chamarFuncao(e, "iniciar");
+}
+
+unsigned CONTEUDO_criarFim(long x, long y, const char* imagem, long direcao) {
+    unsigned f = entidades_criarEntidade(CONTEUDO_MODELO_FIM, x, y);
+    CONTEUDO_mudarVar(f, "img fim", video_abrirImagem(imagem, 1, 1));
+    CONTEUDO_mudarVar(f, CONTEUDO_DIRECAO, direcao);
+    return f;
 }
 
 } // namespace
@@ -129,7 +157,7 @@ void CONTEUDO_level_0_inicio(unsigned nivel) {
         entidades_entidade_chamarFuncao(nivel, "animar_tiles");
     }
 
-    long x = CONTEUDO_pegarCorpo(nivel, FISICA_CORPO_X), y = CONTEUDO_pegarCorpo(nivel, FISICA_CORPO_Y);
+    long x = CONTEUDO_corpo(nivel, FISICA_CORPO_X), y = CONTEUDO_corpo(nivel, FISICA_CORPO_Y);
     unsigned sensorA = entidades_criarEntidade(CONTEUDO_MODELO_SENSOR, x, y);
     dados_mudarVariavel(sensorA, "plataforma", 'S', 1, 1u);
     unsigned sensorD = entidades_criarEntidade(CONTEUDO_MODELO_SENSOR, x, y);
@@ -137,17 +165,16 @@ void CONTEUDO_level_0_inicio(unsigned nivel) {
 
     for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_TERRENO; i++) {
         CONTEUDO_criarTerreno(nivel, sensorA, sensorD, CONTEUDO_TERRENO[i]);
-        CONTEUDO_criarObjetos(nivel, CONTEUDO_TERRENO[i].depois);
+        CONTEUDO_criarObjetos(x, y, CONTEUDO_TERRENO[i].depois);
     }
 
-    for (unsigned corpo : {nivel, sensorA, sensorD}) {
-        CONTEUDO_mudarCorpo(corpo, FISICA_CORPO_ESCALA_X, 100);
-        CONTEUDO_mudarCorpo(corpo, FISICA_CORPO_ESCALA_Y, 100);
-    }
+    for (unsigned corpo : {nivel, sensorA, sensorD})
+        CONTEUDO_mudarEscala(corpo, 100);
 
     entidades_criarEntidade(CONTEUDO_MODELO_JOGADOR, x + 7000, y + 16000); // starts the game
-    // Still to join, in this order: the text event at (7000, 17000), and the two ends at (15400, 4900)
-    // and (3500, 18000).
+    CONTEUDO_criarEvento(x + 7000, y + 17000);
+    CONTEUDO_criarFim(x + 15400, y + 4900, "fim1.png", 1);
+    CONTEUDO_mudarVar(CONTEUDO_criarFim(x + 3500, y + 18000, "fim2.png", -1), "y", 1060);
 }
 
 void CONTEUDO_level_0_gambiarra(unsigned) {

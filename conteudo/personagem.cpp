@@ -6,47 +6,19 @@
 // body's horizontal force is scaled by strength and mass, so the functions below only write forces,
 // switch animation configurations and schedule timed events.
 #include "conteudo/conteudo.h"
+#include "conteudo/conteudo_interno.h"
 
-#include "dados/dados.h"
-#include "engine/engine.h"
 #include "entidades/entidades.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
 
 #include <cstdint>
 
 namespace {
 
-// --- Property and variable access ---
-
-long CONTEUDO_var(unsigned g, const char* nome) {
-    return dados_pegarVariavel(g, nome, 0);
-}
-
-void CONTEUDO_mudarVar(unsigned g, const char* nome, long valor) {
-    dados_mudarVariavel(g, nome, valor, 0);
-}
-
-long CONTEUDO_corpo(unsigned g, unsigned propriedade) {
-    return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, g, nullptr);
-}
-
-void CONTEUDO_mudarCorpo(unsigned g, unsigned propriedade, long valor) {
-    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, g, valor);
-}
+// Pending timed events ("virou", "pulou"...) are named by variables and zeroed when they fire or are
+// cancelled (CONTEUDO_cancelarEvento, CONTEUDO_substituirEvento).
 
 unsigned CONTEUDO_sprite(unsigned g) {
     return static_cast<unsigned>(CONTEUDO_var(g, "animacao"));
-}
-
-long CONTEUDO_impressao(unsigned impressao, unsigned propriedade) {
-    return engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, impressao,
-                                         nullptr);
-}
-
-void CONTEUDO_mudarImpressao(unsigned impressao, unsigned propriedade, long valor) {
-    engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, impressao, valor);
 }
 
 long CONTEUDO_coluna(unsigned g) {
@@ -112,21 +84,6 @@ void CONTEUDO_espelhar(unsigned g) {
     unsigned sprite = CONTEUDO_sprite(g);
     CONTEUDO_mudarImpressao(sprite, VIDEO_IMPRESSAO_LARGURA,
                             -CONTEUDO_impressao(sprite, VIDEO_IMPRESSAO_LARGURA));
-}
-
-// --- Timed events. A fired event's handle is handed out again to later events, so a variable that
-// names a pending event is zeroed once it fires or is cancelled: cancelling a stale handle would
-// cancel someone else's event. ---
-
-void CONTEUDO_cancelarEvento(unsigned g, const char* variavel) {
-    unsigned evento = static_cast<unsigned>(CONTEUDO_var(g, variavel));
-    if (evento) tempo_destruirEvento(evento);
-    CONTEUDO_mudarVar(g, variavel, 0);
-}
-
-void CONTEUDO_substituirEvento(unsigned g, const char* variavel, const char* funcao, long atraso) {
-    CONTEUDO_cancelarEvento(g, variavel);
-    CONTEUDO_mudarVar(g, variavel, tempo_criarEvento(g, funcao, atraso));
 }
 
 // --- Size change ---

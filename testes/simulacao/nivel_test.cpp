@@ -123,8 +123,9 @@ TEST_F(Nivel, GroundSensorsCarryTheStripsOverTheTopSurfaces) {
     EXPECT_EQ(dados_pegarVariavel(SENSOR_D, "plataforma", 1, 1u), 0);
 }
 
+// Dropped near the player's start, in the 35 px between trampoline 1 (x 735 to 805) and the slope at 840.
 TEST_F(Nivel, ABodyDroppedAtThePlayersStartLandsOnTheTerrainThroughTheStrips) {
-    unsigned corpo = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, 7500, 16000);
+    unsigned corpo = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, 8230, 16000);
     fisica_anexarFigura(corpo, fisica_criarCirculo(100), -100, -100); // 10 px radius, centred
     engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_DINAMICO, corpo,
                                   'S');
@@ -141,7 +142,7 @@ TEST_F(Nivel, ABodyDroppedAtThePlayersStartLandsOnTheTerrainThroughTheStrips) {
     // Resting on the block's top at 1750 px, not on a strip (1740 or 1748): the sensors let it through.
     EXPECT_NEAR(alturas[2], 17400, 15);
     EXPECT_NEAR(alturas[1], alturas[2], 2);
-    EXPECT_NEAR(ler(FISICA_CORPO_X), 7500, 50);
+    EXPECT_NEAR(ler(FISICA_CORPO_X), 8230, 50);
 }
 
 } // namespace
