@@ -3,14 +3,10 @@
 // and releases become the character's commands ("andar", "pular", "parar"). Input is ignored for the
 // first 12.5 s and while a text box is shown.
 #include "conteudo/conteudo.h"
+#include "conteudo/conteudo_interno.h"
 
-#include "dados/dados.h"
-#include "engine/engine.h"
 #include "entidades/entidades.h"
 #include "entrada/entrada.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
 
 #include <SFML/Window/Keyboard.hpp>
 
@@ -18,10 +14,6 @@ namespace {
 
 unsigned CONTEUDO_personagem(unsigned p) {
     return static_cast<unsigned>(dados_pegarVariavel(p, "personagem", 0));
-}
-
-void CONTEUDO_mudarImpressao(unsigned impressao, unsigned propriedade, long valor) {
-    engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, impressao, valor);
 }
 
 // Walks the character in direction `dir` (-1 left, 1 right).
@@ -137,14 +129,21 @@ void CONTEUDO_jogador_soltar(unsigned p) {
     CONTEUDO_jogador_seguirTeclas(p);
 }
 
+// Pauses nest: the opening holds the input until 12.5 s and a text box until it is dismissed, and the
+// input comes back only when every pause has ended ("pausas" counts them). A box dismissed during the
+// opening does not end the opening early, and the opening's end does not free the keys under a box.
 void CONTEUDO_jogador_parar(unsigned p) {
     entidades_entidade_chamarFuncao(CONTEUDO_personagem(p), "parar");
-    dados_mudarVariavel(p, "parado", 'S', 0);
+    CONTEUDO_mudarVar(p, "pausas", CONTEUDO_var(p, "pausas") + 1);
+    CONTEUDO_mudarVar(p, "parado", 'S');
 }
 
 // Keys held through the pause take effect now. This reads the keys directly rather than through
 // "soltar", whose last input event may have been a mouse's or a joystick's.
 void CONTEUDO_jogador_continuar(unsigned p) {
-    dados_mudarVariavel(p, "parado", 'N', 0);
+    long pausas = CONTEUDO_var(p, "pausas") - 1;
+    CONTEUDO_mudarVar(p, "pausas", pausas > 0 ? pausas : 0);
+    if (pausas > 0) return;
+    CONTEUDO_mudarVar(p, "parado", 'N');
     CONTEUDO_jogador_seguirTeclas(p);
 }

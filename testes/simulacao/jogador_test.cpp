@@ -62,11 +62,20 @@ long escalada(long forca) {
     return forca * 100 / (10000 / (var("massa") / 20));
 }
 
+// The level's text box shows from the character's first landing, under the opening's white screen, and
+// holds the keys until one is pressed after it has faded in. The tests dismiss it at this time, during
+// the opening, so that their own keys act from 12.5 s.
+const unsigned DISPENSAR_CAIXA = 2000;
+
 struct Jogo : ::testing::Test {
     void SetUp() override { ASSERT_TRUE(simulacao_iniciar()); }
     void TearDown() override { simulacao_finalizar(); }
     // Runs until game time `ate`, with the actions given.
     void ate(unsigned ate, std::vector<_simulacao_acao> acoes = {}) {
+        if (tempo_tempoAtual() <= DISPENSAR_CAIXA && ate > DISPENSAR_CAIXA) {
+            acoes.push_back(simulacao_pressionar(DISPENSAR_CAIXA, K::Escape));
+            acoes.push_back(simulacao_soltar(DISPENSAR_CAIXA + 50, K::Escape));
+        }
         if (tempo_tempoAtual() < ate) simulacao_executar(ate - tempo_tempoAtual(), PASSO, std::move(acoes));
     }
     _simulacao_acao em(unsigned t, std::function<void()> f) { return {t, std::move(f)}; }
@@ -95,6 +104,27 @@ std::vector<double> visao() {
         static_cast<_video_visao*>(engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.visoes, 1));
     if (!v) return {0, 0, 0};
     return {(v->esquerda + v->direita) / 2, (v->cima + v->baixo) / 2, v->visao->getSize().x};
+}
+
+// A dynamic body is moved by velocity, never teleported: it is held still while put in place.
+void colocar(long x, long y) {
+    for (auto [propriedade, valor] : {std::pair<unsigned, long>{FISICA_CORPO_DINAMICO, 'N'},
+                                      {FISICA_CORPO_X, x},
+                                      {FISICA_CORPO_Y, y},
+                                      {FISICA_CORPO_DINAMICO, 'S'},
+                                      {FISICA_CORPO_VELOCIDADE_X, 0},
+                                      {FISICA_CORPO_VELOCIDADE_Y, 0}})
+        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, personagem(),
+                                      valor);
+}
+
+// A long flat floor far from the level, ground for both sizes: x 20000 to 60000 px, top at y 5000 px.
+const long CHAO_X = 200000, CHAO_Y = 50000;
+void criarChao() {
+    unsigned chao = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, CHAO_X, CHAO_Y);
+    fisica_anexarFigura(chao, fisica_criarRetangulo(400000, 1000), 0, 0);
+    dados_mudarVariavel(chao, "plataforma", 'S', 1, 1u);
+    dados_mudarVariavel(chao, "plataforma", 'S', 1, 2u);
 }
 
 TEST_F(Jogo, StartMakesTheCharacterCameraAndScreensAndTheSizeCyclesEveryTenSeconds) {
@@ -188,10 +218,13 @@ TEST_F(Jogo, TheLogoFadesInAndOutBeforeTheLevelShows) {
 }
 
 TEST_F(Jogo, KeysWaitForThePauseToEndThenTheRightArrowAcceleratesUntilReleased) {
-    // Pressed and released during the pause: nothing. Held across its end: walks when it ends.
-    ate(12400, {simulacao_pressionar(3000, K::Right), simulacao_soltar(4000, K::Right),
-                simulacao_pressionar(6000, K::Space), simulacao_soltar(6100, K::Space),
-                simulacao_pressionar(8000, K::Right)});
+    // Pressed and released during the pause: nothing. Held across its end: walks when it ends, on a long
+    // floor (at the start, trampoline 1 stands in the way on the right).
+    criarChao();
+    ate(12400,
+        {simulacao_pressionar(3000, K::Right), simulacao_soltar(4000, K::Right),
+         simulacao_pressionar(6000, K::Space), simulacao_soltar(6100, K::Space),
+         simulacao_pressionar(8000, K::Right), em(11000, [] { colocar(CHAO_X + 1000, CHAO_Y - 600); })});
     EXPECT_EQ(var("andando"), 'N');
     EXPECT_EQ(var("pulando"), 'N');
     EXPECT_EQ(corpo(FISICA_CORPO_FORCA_X), 0);
@@ -467,26 +500,11 @@ TEST_F(Jogo, ASizeChangeWhileSwitchedOffDoesNothingButTheCycleGoesOn) {
     EXPECT_EQ(zoom(), 1000);
 }
 
-// A dynamic body is moved by velocity, never teleported: it is held still while put in place.
-void colocar(long x, long y) {
-    for (auto [propriedade, valor] : {std::pair<unsigned, long>{FISICA_CORPO_DINAMICO, 'N'},
-                                      {FISICA_CORPO_X, x},
-                                      {FISICA_CORPO_Y, y},
-                                      {FISICA_CORPO_DINAMICO, 'S'},
-                                      {FISICA_CORPO_VELOCIDADE_X, 0},
-                                      {FISICA_CORPO_VELOCIDADE_Y, 0}})
-        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, personagem(),
-                                      valor);
-}
-
 // The character's numbers, on a long flat floor far from the level (ground for both sizes) and on
 // the level itself. Printed for the notes; the checks hold what the level's design relies on.
 TEST_F(Jogo, MeasuredNumbersOfTheCharacter) {
-    unsigned chao = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, 200000, 50000);
-    fisica_anexarFigura(chao, fisica_criarRetangulo(400000, 1000), 0, 0);
-    dados_mudarVariavel(chao, "plataforma", 'S', 1, 1u);
-    dados_mudarVariavel(chao, "plataforma", 'S', 1, 2u);
-    const long CHAO = 50000; // floor top, tenths
+    criarChao();
+    const long CHAO = CHAO_Y; // floor top, tenths
 
     struct Medida {
         double aceleracao, velocidadeMaxima, altura;
