@@ -11,8 +11,8 @@
 #include "entidades/entidades.h"
 
 #include <climits>
-#include <initializer_list>
 #include <cstdint>
+#include <initializer_list>
 
 namespace {
 
