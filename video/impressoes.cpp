@@ -27,15 +27,19 @@ _video_camada* VIDEO_pegarCamada(unsigned long numero) {
     _video_camada* camada = static_cast<_video_camada*>(
         engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas, posicao));
     if (camada) return camada;
+    // Made whole or not at all: a layer without its lists could never hold anything.
     camada = static_cast<_video_camada*>(calloc(1, sizeof(_video_camada)));
-    if (!camada) return nullptr;
-    if (engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_VIDEO, VIDEO.camadas, camada, posicao)) {
+    if (camada) camada->impressoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
+    if (camada && camada->impressoes) camada->ligacoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
+    if (!camada || !camada->ligacoes ||
+        engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_VIDEO, VIDEO.camadas, camada, posicao)) {
+        if (camada && camada->impressoes)
+            engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->impressoes);
+        if (camada && camada->ligacoes) engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->ligacoes);
         free(camada);
         return nullptr;
     }
     camada->numero = numero;
-    camada->impressoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
-    camada->ligacoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
     return camada;
 }
 
@@ -56,9 +60,8 @@ static bool VIDEO_removerDaLista(unsigned lista, unsigned long h) {
     return false;
 }
 
-// Takes h out of the layer; a layer left with neither impressions nor links goes away with it.
-static bool VIDEO_retirarDaCamada(_video_camada* camada, unsigned long h) {
-    if (!camada || !VIDEO_removerDaLista(camada->impressoes, h)) return false;
+// A layer with neither impressions nor links goes away.
+static void VIDEO_descartarSeVazia(_video_camada* camada) {
     if (engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, camada->impressoes) == 0 &&
         engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, camada->ligacoes) == 0) {
         engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->impressoes);
@@ -66,6 +69,12 @@ static bool VIDEO_retirarDaCamada(_video_camada* camada, unsigned long h) {
         engine_vetorPonteiro_limparPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas,
                                             static_cast<unsigned>(camada->numero) + 1);
     }
+}
+
+// Takes h out of the layer, which goes away when that leaves it empty.
+static bool VIDEO_retirarDaCamada(_video_camada* camada, unsigned long h) {
+    if (!camada || !VIDEO_removerDaLista(camada->impressoes, h)) return false;
+    VIDEO_descartarSeVazia(camada);
     return true;
 }
 
@@ -77,7 +86,12 @@ const char* VIDEO_construirImpressao(_video_impressao* impressao, int tipo, unsi
     impressao->vermelho = impressao->verde = impressao->azul = 1000;
     impressao->tipo = tipo;
     impressao->posicao = posicao;
-    engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, camada->impressoes, posicao);
+    // An impression in no list would never be drawn: refused like a layer that cannot be had, and a
+    // layer made for it alone goes again.
+    if (!engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, camada->impressoes, posicao)) {
+        VIDEO_descartarSeVazia(camada);
+        return VIDEO_CAMADA_INVALIDA;
+    }
     return nullptr;
 }
 
