@@ -109,6 +109,10 @@ const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y,
         return VIDEO_desenharAnimacao(impressao, static_cast<_video_animacao*>(impressao->registro), x, y,
                                       rotacao, escalaX, escalaY, comprimento,
                                       static_cast<float>(preenchimento));
+    case VIDEO_TIPO_ESCRITURA:
+        return VIDEO_desenharEscritura(impressao, static_cast<_video_escritura*>(impressao->registro), x, y,
+                                       rotacao, escalaX, escalaY, comprimento,
+                                       static_cast<unsigned>(preenchimento));
     default:
         return nullptr;
     }
@@ -340,6 +344,8 @@ unsigned video_copiarImpressao(unsigned impressao) {
         _video_animacao* animacao = static_cast<_video_animacao*>(malloc(sizeof(_video_animacao)));
         if (animacao) *animacao = *static_cast<_video_animacao*>(origem->registro);
         copia->registro = animacao;
+    } else if (origem->tipo == VIDEO_TIPO_ESCRITURA) {
+        copia->registro = VIDEO_copiarEscritura(static_cast<_video_escritura*>(origem->registro));
     }
     if (!copia->registro) {
         engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h);
@@ -355,6 +361,7 @@ const char* video_destruirImpressao(unsigned impressao) {
     // Segments and live particles are in no layer list; their owners hand them back to a layer first.
     VIDEO_retirarDaCamada(VIDEO_buscarCamada(i->camada), impressao);
     if (i->tipo == VIDEO_TIPO_ANIMACAO) VIDEO_liberarAnimacao(static_cast<_video_animacao*>(i->registro));
+    if (i->tipo == VIDEO_TIPO_ESCRITURA) VIDEO_liberarEscritura(static_cast<_video_escritura*>(i->registro));
     free(i->registro);
     engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, impressao);
     return nullptr;
@@ -369,6 +376,12 @@ void VIDEO_registrarPropriedadesImpressao() {
         {VIDEO_ANIMACAO_TEXTURA, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S'},
         {VIDEO_ANIMACAO_QUADRO_X, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S'},
         {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S'},
+        {VIDEO_ESCRITURA_FONTE, VIDEO_escritura_pegarFonte, VIDEO_escritura_mudarFonte, 'S'},
+        {VIDEO_ESCRITURA_TAMANHO, VIDEO_escritura_pegarTamanho, VIDEO_escritura_mudarTamanho, 'S'},
+        {VIDEO_ESCRITURA_NEGRITO, VIDEO_escritura_pegarNegrito, VIDEO_escritura_mudarNegrito, 'S'},
+        {VIDEO_ESCRITURA_ITALICO, VIDEO_escritura_pegarItalico, VIDEO_escritura_mudarItalico, 'S'},
+        {VIDEO_ESCRITURA_SUBLINHADO, VIDEO_escritura_pegarSublinhado, VIDEO_escritura_mudarSublinhado, 'S'},
+        {VIDEO_ESCRITURA_TEXTO, VIDEO_escritura_pegarTexto, VIDEO_escritura_mudarTexto, 'S'},
         {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade, 'S'},
         {VIDEO_IMPRESSAO_CAMADA, VIDEO_impressao_pegarCamada, VIDEO_impressao_mudarCamada, 'S'},
         {VIDEO_IMPRESSAO_X, VIDEO_impressao_pegarX, VIDEO_impressao_mudarX, 'S'},
