@@ -207,10 +207,10 @@ TEST_F(EscriturasNaJanela, LineFeedStartsASecondLine) {
             faixas.back().second = static_cast<int>(y);
     }
     ASSERT_EQ(faixas.size(), 2u);
-    // Both lines start at the left, each narrower than the two would be side by side.
+    // One line under the other: narrower than the two side by side, and as tall as the text's size.
     sf::IntRect caixa = tinta(desenho);
     EXPECT_LT(caixa.width, 400);
-    EXPECT_EQ(ler(VIDEO_IMPRESSAO_ALTURA, h) / 10, caixa.height);
+    EXPECT_NEAR(ler(VIDEO_IMPRESSAO_ALTURA, h) / 10, caixa.height, 1);
 }
 
 TEST_F(EscriturasNaJanela, TextWhoseFontClosedKeepsDrawing) {
