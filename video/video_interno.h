@@ -1,6 +1,6 @@
-// Video module internals: the module state, the records of layers, impressions, animations, textures,
-// fonts, cameras and their views, and the helpers the module's sources share. Only the module and its tests
-// include it.
+// Video module internals: the module state, the records of layers, impressions, animations, texts,
+// textures, fonts, cameras and their views, and the helpers the module's sources share. Only the module
+// and its tests include it.
 #pragma once
 
 #include "video/video.h"
@@ -13,15 +13,15 @@
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/InputStream.hpp>
 
-namespace sf {
-class RenderTexture;
-class Text;
-} // namespace sf
-
 #include <functional>
 #include <set>
 #include <string>
 #include <vector>
+
+namespace sf {
+class RenderTexture;
+class Text;
+} // namespace sf
 
 enum { VIDEO_TIPO_ANIMACAO = 0, VIDEO_TIPO_ESCRITURA = 1, VIDEO_TIPO_PARTICULAS = 2 };
 
