@@ -62,14 +62,19 @@ class Simulador : public ::testing::Test {
     static std::string aspas(const std::string& texto) { return "\"" + texto + "\""; }
 };
 
-// The summary's last figures are where the character stands: the file's Right press moves it there.
+// The summary's last figures are where the character stands: the file's Right press moves it there. The
+// walk first dismisses the text box met at the landing, and hops onto trampoline 1, 35 px to the right.
 TEST_F(Simulador, AWalkthroughRunsToItsEndAndTellsWhereItsKeysTookTheCharacter) {
     struct Caso {
         const char* nome;
         const char* texto;
         double x;
-    } casos[] = {{"parado.txt", "# nothing pressed\n14000 fim\n", 0},
-                 {"direita.txt", "12600 pressionar Right\n13400 soltar Right\n14000 fim\n", 0}};
+    } casos[] = {
+        {"parado.txt", "# nothing pressed\n14000 fim\n", 0},
+        {"direita.txt",
+         "2000 pressionar Escape\n2050 soltar Escape\n12600 pressionar Right\n12700 pressionar Space\n"
+         "12750 soltar Space\n13900 soltar Right\n14000 fim\n",
+         0}};
     for (Caso& c : casos) {
         Resultado r = rodar("-roteiro " + aspas(escrever(c.nome, c.texto)) + " 16 N");
         EXPECT_EQ(r.codigo, 0) << r.erros;

@@ -239,7 +239,9 @@ TEST_F(Objetos, TrampolinePressedOnlyByTheBigCharacterLaunchesItWhenItShrinksFul
             if (agora >= LANCE) topo = std::min(topo, corpo(g, FISICA_CORPO_Y));
             if (!c.grande && agora < CRESCE + MUDANCA) { // small on the board
                 EXPECT_EQ(corpo(t, FISICA_CORPO_Y), ALTURA) << agora;
-                if (agora > c.em + 200) EXPECT_EQ(handle(t, "personagem"), g) << agora;
+                if (agora > c.em + 200) {
+                    EXPECT_EQ(handle(t, "personagem"), g) << agora;
+                }
             }
         });
         if (c.prensou) {
@@ -466,6 +468,19 @@ TEST_F(Objetos, TheTextBoxShowsAtTheFirstLandingAndHoldsTheKeysUntilOneDismisses
         ASSERT_NE(caixa, 0u);
         EXPECT_EQ(impressao(caixa, VIDEO_IMPRESSAO_CAMADA), 16000);
         EXPECT_EQ(impressao(pressionado, VIDEO_IMPRESSAO_CAMADA), 17000);
+        // The text, made at the start, hidden until the box shows, over the box in dark green.
+        unsigned escritura = handle(e, "escritura");
+        ASSERT_NE(escritura, 0u);
+        EXPECT_STREQ(reinterpret_cast<const char*>(impressao(escritura, VIDEO_ESCRITURA_TEXTO)),
+                     "Your size change device was damaged!\nCan you explore the planet like this?");
+        EXPECT_EQ(impressao(escritura, VIDEO_ESCRITURA_TAMANHO), 20);
+        EXPECT_EQ(impressao(escritura, VIDEO_ESCRITURA_FONTE), video_abrirFonte("Pumpkin.otf"));
+        EXPECT_EQ(impressao(escritura, VIDEO_IMPRESSAO_X), 230);
+        EXPECT_EQ(impressao(escritura, VIDEO_IMPRESSAO_Y), 2380);
+        EXPECT_EQ(impressao(escritura, VIDEO_IMPRESSAO_CAMADA), 18000);
+        EXPECT_EQ(impressao(escritura, VIDEO_IMPRESSAO_VERMELHO), 0x02 * 1000 / 255);
+        EXPECT_EQ(impressao(escritura, VIDEO_IMPRESSAO_VERDE), 0x63 * 1000 / 255);
+        EXPECT_EQ(impressao(escritura, VIDEO_IMPRESSAO_AZUL), 0);
 
         // It fades in between 0.5 s and 1 s; a key pressed meanwhile does not dismiss it. Then the
         // button blinks: pressed from 1 s to 2 s, released from 2 s to 4 s, pressed again...
@@ -484,6 +499,7 @@ TEST_F(Objetos, TheTextBoxShowsAtTheFirstLandingAndHoldsTheKeysUntilOneDismisses
                                      EXPECT_EQ(t, a.caixa);
                                  else
                                      EXPECT_TRUE(t > 0 && t < 1000) << t;
+                                 EXPECT_EQ(transparencia(escritura), t); // the text with its box
                                  EXPECT_EQ(transparencia(pressionado), a.pressionado);
                                  EXPECT_EQ(transparencia(solto), a.solto);
                              }});
@@ -502,10 +518,11 @@ TEST_F(Objetos, TheTextBoxShowsAtTheFirstLandingAndHoldsTheKeysUntilOneDismisses
                        } else if (agora >= c.andaDesde + 2 * PASSO) {
                            EXPECT_EQ(var(g, "andando"), 'S') << agora;
                        }
-                       if (agora > c.tecla + PASSO && agora < fimDaCaixa)
+                       if (agora > c.tecla + PASSO && agora < fimDaCaixa) {
                            EXPECT_LT(transparencia(caixa), 1000) << agora;
+                       }
                        if (agora >= fimDaCaixa + PASSO) {
-                           for (unsigned h : {caixa, pressionado, solto})
+                           for (unsigned h : {caixa, escritura, pressionado, solto})
                                EXPECT_EQ(transparencia(h), 1000) << agora; // faded out, blinking no more
                        }
                    },
@@ -586,8 +603,12 @@ TEST_F(Objetos, EachEndPlaysTheClosingSequenceOnce) {
                        unsigned depois = tempo_tempoAtual() - inicio;
                        long coluna = impressao(final, VIDEO_ANIMACAO_QUADRO_X);
                        if (coluna >= 0 && coluna <= 9) colunas[coluna] = true;
-                       if (depois == 992) EXPECT_EQ(transparencia(branco), 1000);
-                       if (depois == 1008) EXPECT_TRUE(volume() > 0 && volume() < 500) << volume();
+                       if (depois == 992) {
+                           EXPECT_EQ(transparencia(branco), 1000);
+                       }
+                       if (depois == 1008) {
+                           EXPECT_TRUE(volume() > 0 && volume() < 500) << volume();
+                       }
                        if (depois == 1904) {
                            EXPECT_EQ(transparencia(quadro), 1000);
                            EXPECT_EQ(transparencia(final), 1000);
@@ -608,7 +629,9 @@ TEST_F(Objetos, EachEndPlaysTheClosingSequenceOnce) {
         EXPECT_EQ(tocar[0].valor, AUDIO_ACAO_REPRODUZIR);
         EXPECT_GE(tocar[0].tempo, inicio + 2000);
         EXPECT_LE(tocar[0].tempo, inicio + 2000 + PASSO);
-        if (AUDIO.semSom != 'S') EXPECT_EQ(AUDIO_pegarLista(somFim)->getStatus(), sf::SoundSource::Playing);
+        if (AUDIO.semSom != 'S') {
+            EXPECT_EQ(AUDIO_pegarLista(somFim)->getStatus(), sf::SoundSource::Playing);
+        }
         // The picture and the walking character faded in by 3 s.
         EXPECT_EQ(transparencia(quadro), 0);
         EXPECT_EQ(transparencia(final), 0);
