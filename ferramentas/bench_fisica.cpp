@@ -3,43 +3,19 @@
 // update, the remove/re-add pass alone, and the same update without that pass. The updates also report
 // how many heap allocations each one makes ("alocacoes"), Bullet's included.
 #include "engine/engine.h"
+#include "ferramentas/alocacoes.h"
 #include "fisica/fisica_interno.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 
-// glibc lets a program replace malloc and its family; these count every call and hand it on.
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-}
-
-static unsigned long ALOCACOES = 0;
-
-extern "C" void* malloc(size_t tamanho) noexcept {
-    ALOCACOES++;
-    return __libc_malloc(tamanho);
-}
-extern "C" void* calloc(size_t quantidade, size_t tamanho) noexcept {
-    ALOCACOES++;
-    return __libc_calloc(quantidade, tamanho);
-}
-extern "C" void* realloc(void* ponteiro, size_t tamanho) noexcept {
-    ALOCACOES++;
-    return __libc_realloc(ponteiro, tamanho);
-}
-extern "C" void free(void* ponteiro) noexcept {
-    __libc_free(ponteiro);
-}
-
 namespace {
 
 // Allocations per iteration since `inicio`.
 benchmark::Counter alocacoesDesde(unsigned long inicio) {
-    return benchmark::Counter((double)(ALOCACOES - inicio), benchmark::Counter::kAvgIterations);
+    return benchmark::Counter((double)(ferramentas_pegarAlocacoes() - inicio),
+                              benchmark::Counter::kAvgIterations);
 }
 
 const unsigned CAIXAS = 200;
@@ -76,7 +52,7 @@ void reinserir() {
 
 void BM_atualizar200Caixas(benchmark::State& estado) {
     montar();
-    unsigned long inicio = ALOCACOES;
+    unsigned long inicio = ferramentas_pegarAlocacoes();
     for (auto _ : estado)
         fisica_atualizar(17);
     estado.counters["alocacoes"] = alocacoesDesde(inicio);
@@ -99,7 +75,7 @@ BENCHMARK(BM_soReinserir200Corpos);
 void BM_atualizarSemReinserir(benchmark::State& estado) {
     montar();
     unsigned long agora = FISICA.tempoAtual;
-    unsigned long inicio = ALOCACOES;
+    unsigned long inicio = ferramentas_pegarAlocacoes();
     for (auto _ : estado) {
         agora += 17;
         FISICA.tempoAtual = agora;

@@ -27,15 +27,19 @@ _video_camada* VIDEO_pegarCamada(unsigned long numero) {
     _video_camada* camada = static_cast<_video_camada*>(
         engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas, posicao));
     if (camada) return camada;
+    // Made whole or not at all: a layer without its lists could never hold anything.
     camada = static_cast<_video_camada*>(calloc(1, sizeof(_video_camada)));
-    if (!camada) return nullptr;
-    if (engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_VIDEO, VIDEO.camadas, camada, posicao)) {
+    if (camada) camada->impressoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
+    if (camada && camada->impressoes) camada->ligacoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
+    if (!camada || !camada->ligacoes ||
+        engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_VIDEO, VIDEO.camadas, camada, posicao)) {
+        if (camada && camada->impressoes)
+            engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->impressoes);
+        if (camada && camada->ligacoes) engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->ligacoes);
         free(camada);
         return nullptr;
     }
     camada->numero = numero;
-    camada->impressoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
-    camada->ligacoes = engine_criarVetorInteiro(ENGINE_MODULO_VIDEO);
     return camada;
 }
 
@@ -56,9 +60,8 @@ static bool VIDEO_removerDaLista(unsigned lista, unsigned long h) {
     return false;
 }
 
-// Takes h out of the layer; a layer left with neither impressions nor links goes away with it.
-static bool VIDEO_retirarDaCamada(_video_camada* camada, unsigned long h) {
-    if (!camada || !VIDEO_removerDaLista(camada->impressoes, h)) return false;
+// A layer with neither impressions nor links goes away.
+static void VIDEO_descartarSeVazia(_video_camada* camada) {
     if (engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, camada->impressoes) == 0 &&
         engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, camada->ligacoes) == 0) {
         engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->impressoes);
@@ -66,6 +69,12 @@ static bool VIDEO_retirarDaCamada(_video_camada* camada, unsigned long h) {
         engine_vetorPonteiro_limparPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas,
                                             static_cast<unsigned>(camada->numero) + 1);
     }
+}
+
+// Takes h out of the layer, which goes away when that leaves it empty.
+static bool VIDEO_retirarDaCamada(_video_camada* camada, unsigned long h) {
+    if (!camada || !VIDEO_removerDaLista(camada->impressoes, h)) return false;
+    VIDEO_descartarSeVazia(camada);
     return true;
 }
 
@@ -77,7 +86,12 @@ const char* VIDEO_construirImpressao(_video_impressao* impressao, int tipo, unsi
     impressao->vermelho = impressao->verde = impressao->azul = 1000;
     impressao->tipo = tipo;
     impressao->posicao = posicao;
-    engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, camada->impressoes, posicao);
+    // An impression in no list would never be drawn: refused like a layer that cannot be had, and a
+    // layer made for it alone goes again.
+    if (!engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, camada->impressoes, posicao)) {
+        VIDEO_descartarSeVazia(camada);
+        return VIDEO_CAMADA_INVALIDA;
+    }
     return nullptr;
 }
 
@@ -95,6 +109,10 @@ const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y,
         return VIDEO_desenharAnimacao(impressao, static_cast<_video_animacao*>(impressao->registro), x, y,
                                       rotacao, escalaX, escalaY, comprimento,
                                       static_cast<float>(preenchimento));
+    case VIDEO_TIPO_ESCRITURA:
+        return VIDEO_desenharEscritura(impressao, static_cast<_video_escritura*>(impressao->registro), x, y,
+                                       rotacao, escalaX, escalaY, comprimento,
+                                       static_cast<unsigned>(preenchimento));
     default:
         return nullptr;
     }
@@ -326,6 +344,8 @@ unsigned video_copiarImpressao(unsigned impressao) {
         _video_animacao* animacao = static_cast<_video_animacao*>(malloc(sizeof(_video_animacao)));
         if (animacao) *animacao = *static_cast<_video_animacao*>(origem->registro);
         copia->registro = animacao;
+    } else if (origem->tipo == VIDEO_TIPO_ESCRITURA) {
+        copia->registro = VIDEO_copiarEscritura(static_cast<_video_escritura*>(origem->registro));
     }
     if (!copia->registro) {
         engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h);
@@ -341,6 +361,7 @@ const char* video_destruirImpressao(unsigned impressao) {
     // Segments and live particles are in no layer list; their owners hand them back to a layer first.
     VIDEO_retirarDaCamada(VIDEO_buscarCamada(i->camada), impressao);
     if (i->tipo == VIDEO_TIPO_ANIMACAO) VIDEO_liberarAnimacao(static_cast<_video_animacao*>(i->registro));
+    if (i->tipo == VIDEO_TIPO_ESCRITURA) VIDEO_liberarEscritura(static_cast<_video_escritura*>(i->registro));
     free(i->registro);
     engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, impressao);
     return nullptr;
@@ -355,6 +376,12 @@ void VIDEO_registrarPropriedadesImpressao() {
         {VIDEO_ANIMACAO_TEXTURA, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S'},
         {VIDEO_ANIMACAO_QUADRO_X, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S'},
         {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S'},
+        {VIDEO_ESCRITURA_FONTE, VIDEO_escritura_pegarFonte, VIDEO_escritura_mudarFonte, 'S'},
+        {VIDEO_ESCRITURA_TAMANHO, VIDEO_escritura_pegarTamanho, VIDEO_escritura_mudarTamanho, 'S'},
+        {VIDEO_ESCRITURA_NEGRITO, VIDEO_escritura_pegarNegrito, VIDEO_escritura_mudarNegrito, 'S'},
+        {VIDEO_ESCRITURA_ITALICO, VIDEO_escritura_pegarItalico, VIDEO_escritura_mudarItalico, 'S'},
+        {VIDEO_ESCRITURA_SUBLINHADO, VIDEO_escritura_pegarSublinhado, VIDEO_escritura_mudarSublinhado, 'S'},
+        {VIDEO_ESCRITURA_TEXTO, VIDEO_escritura_pegarTexto, VIDEO_escritura_mudarTexto, 'S'},
         {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade, 'S'},
         {VIDEO_IMPRESSAO_CAMADA, VIDEO_impressao_pegarCamada, VIDEO_impressao_mudarCamada, 'S'},
         {VIDEO_IMPRESSAO_X, VIDEO_impressao_pegarX, VIDEO_impressao_mudarX, 'S'},

@@ -20,7 +20,7 @@ _video_textura* VIDEO_pegarTextura(unsigned textura) {
         engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.texturas, textura));
 }
 
-static _video_fonte* VIDEO_pegarFonte(unsigned fonte) {
+_video_fonte* VIDEO_pegarFonte(unsigned fonte) {
     return static_cast<_video_fonte*>(
         engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.fontes, fonte));
 }

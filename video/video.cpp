@@ -39,12 +39,9 @@ const char* VIDEO_mudar(unsigned, long) {
     return nullptr;
 }
 
-// Texts and particle systems have their property numbers reserved here but no objects of their own
-// yet: every handle names nothing, so reads give 0 and writes report the unknown object, exactly as
-// for a stale handle.
-static const char* VIDEO_escritura_semObjeto(unsigned, long) {
-    return "Escritura invalida";
-}
+// Particle systems have their property numbers reserved here but no objects of their own yet: every
+// handle names nothing, so reads give 0 and writes report the unknown object, exactly as for a stale
+// handle.
 static const char* VIDEO_particulas_semObjeto(unsigned, long) {
     return "Sistema de particulas invalido";
 }
@@ -52,9 +49,6 @@ static const char* VIDEO_particulas_semObjeto(unsigned, long) {
 static void VIDEO_registrarPropriedades() {
     engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO);
     VIDEO_registrarPropriedadesImpressao();
-    for (unsigned p = VIDEO_ESCRITURA_FONTE; p <= VIDEO_ESCRITURA_TEXTO; p++)
-        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p, VIDEO_pegar,
-                                    VIDEO_escritura_semObjeto, 'S');
     for (unsigned p = VIDEO_PARTICULAS_IMPRESSAO; p <= VIDEO_PARTICULAS_CONSTANCIA; p++)
         engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p, VIDEO_pegar,
                                     VIDEO_particulas_semObjeto, 'S');

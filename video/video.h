@@ -119,10 +119,13 @@ const char* video_fecharFonte(unsigned fonte);
 // An animation shows one frame of a picture's grid; it starts one frame large, at frame (0, 0), in
 // layer 10000. 0 when the texture does not exist.
 unsigned video_criarAnimacao(unsigned textura);
-// A copy in no layer: its owner (a particle system or a link) draws it. 0 for an unknown source.
 // A text in a font at a character size in pixels (UTF-8, copied), plain, in layer 10000, its width and
-// height its natural size. 0 when the font does not exist or the impression cannot be stored.
+// height its natural size. 0 when the font does not exist, the text is null or the impression cannot be
+// stored. Its font may be closed afterwards: it keeps drawing, but its text properties can no longer
+// change ("Fonte invalida").
 unsigned video_criarEscritura(unsigned fonte, const char* texto, unsigned tamanho);
+// A copy in no layer: its owner (a particle system or a link) draws it. A text's copy has its own text.
+// 0 for an unknown source or when the copy cannot be stored.
 unsigned video_copiarImpressao(unsigned impressao);
 const char* video_destruirImpressao(unsigned impressao);
 

@@ -1,6 +1,6 @@
-// Video module internals: the module state, the records of layers, impressions, animations, textures,
-// fonts, cameras and their views, and the helpers the module's sources share. Only the module and its tests
-// include it.
+// Video module internals: the module state, the records of layers, impressions, animations, texts,
+// textures, fonts, cameras and their views, and the helpers the module's sources share. Only the module
+// and its tests include it.
 #pragma once
 
 #include "video/video.h"
@@ -18,6 +18,11 @@
 #include <string>
 #include <vector>
 
+namespace sf {
+class RenderTexture;
+class Text;
+} // namespace sf
+
 enum { VIDEO_TIPO_ANIMACAO = 0, VIDEO_TIPO_ESCRITURA = 1, VIDEO_TIPO_PARTICULAS = 2 };
 
 // Where every new impression starts.
@@ -25,6 +30,10 @@ enum { VIDEO_CAMADA_INICIAL = 10000 };
 // Layers sit at position number + 1 of a vector that grows to reach them, and the frame visits every
 // position; the game uses 1000 to 32000, so anything past this is refused rather than allocated.
 enum { VIDEO_CAMADA_MAXIMA = 65535 };
+
+// Largest side, pixels, of the off-screen picture a cut text segment is drawn through; a segment
+// larger than that is drawn only in the part of this size nearest its cut.
+enum { VIDEO_RECORTE_MAXIMO = 4096 };
 
 // Frames measured to tell whether the display waits for vertical sync.
 enum { VIDEO_RITMO_AMOSTRAS = 30 };
@@ -72,6 +81,9 @@ struct _video_estado {
     // Working lists of the camera layout, kept so that a frame allocates nothing once they have grown.
     std::vector<_video_camera*> arranjo;     // the cameras still in the layout, by zoom then left edge
     std::vector<_video_visao*> visoesLivres; // view records of earlier frames, ready for reuse
+    // Off-screen picture that cut text segments are drawn through: made at the first one, grown when a
+    // larger one comes, never shrunk, so drawing them allocates nothing once it is large enough.
+    sf::RenderTexture* recorte;
 };
 
 extern _video_estado VIDEO;
@@ -105,6 +117,17 @@ struct _video_animacao {
     unsigned long textura; // texture handle
     long quadroX;          // frame column, 0-based
     long quadroY;          // frame row, 0-based
+};
+
+// A text draws its own text object, built from the fields below whenever one of them changes.
+struct _video_escritura {
+    sf::Text* textoSFML; // the text object drawn; its font object outlives the font record
+    unsigned long fonte; // font handle
+    long tamanho;        // character size, pixels
+    char negrito;        // 'S'/'N'
+    char italico;        // 'S'/'N'
+    char sublinhado;     // 'S'/'N'
+    char* texto;         // UTF-8, own copy (malloc)
 };
 
 struct _video_textura {
@@ -146,6 +169,7 @@ const char* VIDEO_mudar(unsigned posicao, long valor);
 // --- Textures ---
 
 _video_textura* VIDEO_pegarTextura(unsigned textura);
+_video_fonte* VIDEO_pegarFonte(unsigned fonte);
 // Decodes the picture from the stream into a new texture named caminho (the caller keeps the stream).
 unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsigned quadrosX,
                               unsigned quadrosY);
@@ -210,6 +234,32 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
                                    float preenchimento);
 // Releases what an animation holds besides its record.
 void VIDEO_liberarAnimacao(_video_animacao* animacao);
+
+// --- Texts ---
+
+long VIDEO_escritura_pegarFonte(unsigned h);
+const char* VIDEO_escritura_mudarFonte(unsigned h, long fonte);
+long VIDEO_escritura_pegarTamanho(unsigned h);
+const char* VIDEO_escritura_mudarTamanho(unsigned h, long tamanho);
+long VIDEO_escritura_pegarNegrito(unsigned h);
+const char* VIDEO_escritura_mudarNegrito(unsigned h, long negrito);
+long VIDEO_escritura_pegarItalico(unsigned h);
+const char* VIDEO_escritura_mudarItalico(unsigned h, long italico);
+long VIDEO_escritura_pegarSublinhado(unsigned h);
+const char* VIDEO_escritura_mudarSublinhado(unsigned h, long sublinhado);
+// The record's own text, which the caller must not free.
+long VIDEO_escritura_pegarTexto(unsigned h);
+// The value is a pointer to a zero-terminated UTF-8 text, copied; a null pointer is refused.
+const char* VIDEO_escritura_mudarTexto(unsigned h, long texto);
+// comprimento (a segment's length) and preenchimento (where it is cut, from its anchor), both in tenths,
+// are 0 for a free-standing text. Returns null.
+const char* VIDEO_desenharEscritura(_video_impressao* impressao, _video_escritura* escritura, long x, long y,
+                                    int rotacao, int escalaX, int escalaY, unsigned comprimento,
+                                    unsigned preenchimento);
+// A new record with its own text and text object; null when memory runs out.
+_video_escritura* VIDEO_copiarEscritura(const _video_escritura* origem);
+// Releases what a text holds besides its record.
+void VIDEO_liberarEscritura(_video_escritura* escritura);
 
 // --- Cameras and references ---
 

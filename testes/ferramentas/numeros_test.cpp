@@ -41,6 +41,8 @@ TEST(Ferramentas, NumbersOutOfRangeOrNotNumbersPrintTheUsage) {
         {BENCH_NIVEL_BINARIO, "3.5"},
         {BENCH_VIDEO_BINARIO, "-1"},
         {BENCH_VIDEO_BINARIO, "muitos"},
+        {BENCH_ESCRITURAS_BINARIO, "0"},
+        {BENCH_ESCRITURAS_BINARIO, "1 2"},
         {BENCH_CAMERAS_BINARIO, "0"},
         {BENCH_CAMERAS_BINARIO, "2 3"},
         {MAPA_BINARIO, "mapa.txt"},

@@ -6,6 +6,7 @@
 #include <SFML/Window/Keyboard.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace sf {
@@ -23,8 +24,18 @@ bool simulacao_iniciar(char desenhar = 'N');
 // Runs frames of `passo` milliseconds until the game time reaches `duracao` milliseconds from now,
 // running each action when its time comes. Returns the number of frames run.
 unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_simulacao_acao> acoes = {});
-// Shuts the modules down as the game does.
+// Shuts the modules down as the game does, and stops recording frames.
 void simulacao_finalizar();
+
+// From the next frame run on, writes every `cada`-th frame's window picture as PNG into `pasta`, named by
+// the game time after that frame in milliseconds, zero-padded so the names sort ("00012500.png"), and
+// draws every frame (the pictures must show what a player sees). May come before simulacao_iniciar. The
+// folder is made if missing, parents included, and tried once with a file of its own. False when it
+// cannot be made or written, with the reason in *erro; nothing is recorded then. `cada` 0 stops.
+bool simulacao_gravarQuadros(const char* pasta, unsigned cada, std::string* erro);
+// Pictures written since simulacao_gravarQuadros. A picture that could not be written stops the
+// recording; *erro (when given) then says which and why, and is emptied otherwise.
+unsigned long simulacao_pegarQuadrosGravados(std::string* erro = nullptr);
 
 // Timed actions that press or release a key as the window would deliver it: the input module handles it
 // in the frame that runs next, and the key reads as held from the press to the release.

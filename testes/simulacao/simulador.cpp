@@ -1,38 +1,136 @@
-// Runs the real game for a simulated time with a fixed step and reports how long that took.
-//   simulador [minutes] [step in ms] [S to draw every frame]
+// Runs the real game with a fixed step, for a simulated time or through a walkthrough file, reports how
+// long that took and where the character ended, and can write frames of the window as pictures.
+//   simulador [minutes] [step in ms] [S to draw every frame] [-quadros folder n]
+//   simulador -roteiro file [step in ms] [S] [-quadros folder n]
+#include "dados/dados.h"
+#include "engine/engine.h"
+#include "fisica/fisica.h"
+#include "roteiro.h"
 #include "simulacao.h"
+#include "tempo/tempo.h"
 
 #include "ferramentas/argumentos.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 static const char* const SIMULADOR_USO =
-    "uso: simulador [minutos] [passo] [S|N]\n"
-    "  minutos  tempo de jogo simulado, de 0.001 a 1440 (padrao 10)\n"
-    "  passo    duracao de cada quadro em ms, inteiro de 1 a 1000 (padrao 16)\n"
-    "  S        desenha cada quadro (padrao N: so a logica do jogo)\n";
+    "uso: simulador [minutos] [passo] [S|N] [-quadros pasta n]\n"
+    "     simulador -roteiro arquivo [passo] [S|N] [-quadros pasta n]\n"
+    "  minutos   tempo de jogo simulado, de 0.001 a 1440 (padrao 10)\n"
+    "  passo     duracao de cada quadro em ms, inteiro de 1 a 1000 (padrao 16)\n"
+    "  S         desenha cada quadro (padrao N: so a logica do jogo)\n"
+    "  -roteiro  corre o roteiro do arquivo, do inicio do jogo ate a sua linha fim\n"
+    "  -quadros  desenha e grava um quadro a cada n (1 a 1000000) como PNG na pasta, criada se faltar\n";
 
-int main(int argc, char** argv) {
+namespace {
+
+struct _simulador_opcoes {
     double minutos = 10;
     long passo = 16;
-    if (argc > 4 || (argc > 1 && !ferramentas_lerReal(argv[1], 0.001, 1440, &minutos)) ||
-        (argc > 2 && !ferramentas_lerInteiro(argv[2], 1, 1000, &passo)) ||
-        (argc > 3 && strcmp(argv[3], "S") != 0 && strcmp(argv[3], "N") != 0))
-        return ferramentas_usar(SIMULADOR_USO);
-    char desenhar = argc > 3 ? argv[3][0] : 'N';
+    char desenhar = 'N';
+    const char* roteiro = nullptr; // walkthrough file, as given
+    const char* quadros = nullptr; // folder of the pictures, as given
+    long cada = 0;                 // a picture every this many frames
+};
+
+// "-roteiro file" and "-quadros folder n", each at most once, anywhere; the rest kept in order.
+bool SIMULADOR_lerOpcoesNomeadas(int argc, char** argv, _simulador_opcoes* o,
+                                 std::vector<const char*>* resto) {
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "-roteiro") == 0) {
+            if (o->roteiro || i + 1 >= argc || !*argv[i + 1]) return false;
+            o->roteiro = argv[++i];
+        } else if (strcmp(argv[i], "-quadros") == 0) {
+            if (o->quadros || i + 2 >= argc || !*argv[i + 1] ||
+                !ferramentas_lerInteiro(argv[i + 2], 1, 1000000, &o->cada))
+                return false;
+            o->quadros = argv[i + 1];
+            i += 2;
+        } else {
+            resto->push_back(argv[i]);
+        }
+    }
+    return true;
+}
+
+// [minutes] [step] [S|N]; a walkthrough says how long the run lasts, so then minutes are not given.
+bool SIMULADOR_lerOpcoes(int argc, char** argv, _simulador_opcoes* o) {
+    std::vector<const char*> p;
+    if (!SIMULADOR_lerOpcoesNomeadas(argc, argv, o, &p)) return false;
+    size_t i = 0;
+    if (!o->roteiro && i < p.size() && !ferramentas_lerReal(p[i++], 0.001, 1440, &o->minutos)) return false;
+    if (i < p.size() && !ferramentas_lerInteiro(p[i++], 1, 1000, &o->passo)) return false;
+    if (i < p.size()) {
+        if (strcmp(p[i], "S") != 0 && strcmp(p[i], "N") != 0) return false;
+        o->desenhar = p[i++][0];
+    }
+    return i == p.size();
+}
+
+// The character's body position, pixels; false when there is no character.
+bool SIMULADOR_posicaoDoPersonagem(double* x, double* y) {
+    long jogador = dados_pegarVariavel(0, "jogador", 0);
+    auto personagem =
+        static_cast<unsigned>(dados_pegarVariavel(static_cast<unsigned>(jogador), "personagem", 0));
+    if (!jogador || !personagem || fisica_existeCorpo(personagem) != 'S') return false;
+    *x = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, personagem,
+                                       nullptr) /
+         10.0;
+    *y = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, personagem,
+                                       nullptr) /
+         10.0;
+    return true;
+}
+
+void SIMULADOR_resumir(unsigned long ms, unsigned long quadros, long passo, double segundos) {
+    printf("%.3f s of game time, %lu frames of %ld ms, in %.2f s (%.0f frames/s)", ms / 1000.0, quadros,
+           passo, segundos, quadros / (segundos > 0 ? segundos : 1e-9));
+    double x = 0, y = 0;
+    if (SIMULADOR_posicaoDoPersonagem(&x, &y))
+        printf("; character at x %.1f, y %.1f px", x, y);
+    else
+        printf("; no character");
+    std::string erro;
+    unsigned long gravados = simulacao_pegarQuadrosGravados(&erro);
+    if (gravados || !erro.empty()) printf("; %lu pictures written", gravados);
+    printf("\n");
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    _simulador_opcoes o;
+    if (!SIMULADOR_lerOpcoes(argc, argv, &o)) return ferramentas_usar(SIMULADOR_USO);
+    // Both are named from where the user stands, before the tool moves to the game's folder.
+    std::vector<_simulacao_acao> acoes;
+    unsigned fim = 0;
+    std::string erro;
+    if (o.roteiro && !simulacao_lerRoteiro(o.roteiro, &acoes, &fim, &erro)) {
+        fprintf(stderr, "%s\n", erro.c_str());
+        return 1;
+    }
+    if (o.quadros && !simulacao_gravarQuadros(o.quadros, static_cast<unsigned>(o.cada), &erro)) {
+        fprintf(stderr, "simulador: %s\n", erro.c_str());
+        return 1;
+    }
     ferramentas_irParaPastaDoJogo();
-    if (!simulacao_iniciar(desenhar)) { // the reason is already on the error stream
+    if (!simulacao_iniciar(o.desenhar)) { // the reason is already on the error stream
         simulacao_finalizar();
         return 1;
     }
-    auto inicio = std::chrono::steady_clock::now();
-    unsigned long quadros =
-        simulacao_executar(static_cast<unsigned>(minutos * 60000), static_cast<unsigned>(passo));
-    double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - inicio).count();
-    printf("%.1f simulated minutes, %lu frames of %ld ms, in %.2f s (%.0f frames/s)\n", minutos, quadros,
-           passo, segundos, quadros / (segundos > 0 ? segundos : 1e-9));
+    unsigned inicio = tempo_tempoAtual();
+    unsigned duracao =
+        o.roteiro ? (fim > inicio ? fim - inicio : 0) : static_cast<unsigned>(o.minutos * 60000);
+    auto relogio = std::chrono::steady_clock::now();
+    unsigned long quadros = simulacao_executar(duracao, static_cast<unsigned>(o.passo), std::move(acoes));
+    double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - relogio).count();
+    SIMULADOR_resumir(tempo_tempoAtual() - inicio, quadros, o.passo, segundos);
+    simulacao_pegarQuadrosGravados(&erro);
+    if (!erro.empty()) fprintf(stderr, "simulador: %s\n", erro.c_str());
     simulacao_finalizar();
-    return 0;
+    return erro.empty() ? 0 : 1;
 }

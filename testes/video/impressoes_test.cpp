@@ -83,7 +83,7 @@ TEST_F(Impressoes, PropertiesStoreTheirValuesAndRejectUnknownHandlesWithTheirTex
                  "Impressao invalida");
     EXPECT_EQ(ler(VIDEO_IMPRESSAO_COR, desconhecida), 0);
     EXPECT_STREQ(escrever(VIDEO_IMPRESSAO_DESTRUIR, desconhecida, 0), "Impressao invalida");
-    // Properties whose objects do not exist yet answer as for an unknown object.
+    // Properties of another kind answer as for an unknown object of that kind.
     EXPECT_STREQ(escrever(VIDEO_ESCRITURA_TAMANHO, h, 12), "Escritura invalida");
     EXPECT_STREQ(escrever(VIDEO_PARTICULAS_FREQUENCIA, h, 12), "Sistema de particulas invalido");
     EXPECT_EQ(ler(VIDEO_ESCRITURA_TAMANHO, h), 0);

@@ -89,8 +89,41 @@ TEST_F(PropriedadesPublicadas, EachNumberReachesTheAttributeItNames) {
         EXPECT_EQ(*p.campo, 7000 + static_cast<long>(p.numero)) << p.modelo << " " << p.numero;
     }
 
-    // Texts and particle systems have no objects yet: each number is pinned to the kind whose refusal
-    // answers it.
+    // Texts: each number reads the field it names from the text's record, and writes it.
+    unsigned fonte = video_abrirFonte("fonte.ttf");
+    unsigned texto = video_criarEscritura(fonte, "Texto", 20);
+    ASSERT_NE(texto, 0u);
+    auto* e = static_cast<_video_escritura*>(VIDEO_pegarImpressao(texto)->registro);
+    e->tamanho = 50;
+    e->negrito = 'a';
+    e->italico = 'b';
+    e->sublinhado = 'c';
+    struct {
+        unsigned constante, numero;
+        long esperado, escrito;
+    } textos[] = {
+        {VIDEO_ESCRITURA_FONTE, 4, static_cast<long>(fonte), static_cast<long>(fonte)},
+        {VIDEO_ESCRITURA_TAMANHO, 5, 50, 24},
+        {VIDEO_ESCRITURA_NEGRITO, 6, 'a', 'S'},
+        {VIDEO_ESCRITURA_ITALICO, 7, 'b', 'S'},
+        {VIDEO_ESCRITURA_SUBLINHADO, 8, 'c', 'S'},
+    };
+    for (auto& p : textos) {
+        EXPECT_EQ(p.constante, p.numero);
+        EXPECT_EQ(engine_propriedade_pegarValor(3, 1, p.numero, texto, nullptr), p.esperado) << p.numero;
+        EXPECT_EQ(engine_propriedade_mudarValor(3, 1, p.numero, texto, p.escrito), nullptr) << p.numero;
+    }
+    EXPECT_EQ(e->tamanho, 24);
+    EXPECT_EQ(e->negrito, 'S');
+    EXPECT_EQ(e->italico, 'S');
+    EXPECT_EQ(e->sublinhado, 'S');
+    EXPECT_EQ(VIDEO_ESCRITURA_TEXTO, 9);
+    EXPECT_EQ(engine_propriedade_pegarValor(3, 1, 9, texto, nullptr), reinterpret_cast<long>(e->texto));
+    EXPECT_EQ(engine_propriedade_mudarValor(3, 1, 9, texto, reinterpret_cast<long>("Outro")), nullptr);
+    EXPECT_STREQ(e->texto, "Outro");
+
+    // Written to an animation, text numbers are answered by the text's refusal; particle systems have no
+    // objects yet, so each of their numbers is pinned to the refusal of an unknown system.
     const char* escritura = "Escritura invalida";
     const char* particulas = "Sistema de particulas invalido";
     struct {
@@ -122,7 +155,9 @@ TEST_F(PropriedadesPublicadas, EachNumberReachesTheAttributeItNames) {
     };
     for (auto& p : escritas) {
         EXPECT_EQ(p.constante, p.numero);
-        EXPECT_STREQ(engine_propriedade_mudarValor(3, p.modelo, p.numero, 1, 0), p.erro)
+        // An open font: a font number is checked before the impression.
+        EXPECT_STREQ(engine_propriedade_mudarValor(3, p.modelo, p.numero, 1, static_cast<long>(fonte)),
+                     p.erro)
             << p.modelo << " " << p.numero;
     }
 
