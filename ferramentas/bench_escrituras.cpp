@@ -8,6 +8,7 @@
 //
 // Usage: bench_escrituras [frames per round]   (needs a display; under Xvfb for tests)
 #include "engine/engine.h"
+#include "ferramentas/alocacoes.h"
 #include "ferramentas/argumentos.h"
 #include "plataforma/plataforma.h"
 #include "video/video.h"
@@ -21,32 +22,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-// glibc lets a program replace malloc and its family; these count every call and hand it on.
-extern "C" {
-void* __libc_malloc(size_t);
-void* __libc_calloc(size_t, size_t);
-void* __libc_realloc(void*, size_t);
-void __libc_free(void*);
-}
-
-static unsigned long ALOCACOES = 0;
-
-extern "C" void* malloc(size_t tamanho) noexcept {
-    ALOCACOES++;
-    return __libc_malloc(tamanho);
-}
-extern "C" void* calloc(size_t quantidade, size_t tamanho) noexcept {
-    ALOCACOES++;
-    return __libc_calloc(quantidade, tamanho);
-}
-extern "C" void* realloc(void* ponteiro, size_t tamanho) noexcept {
-    ALOCACOES++;
-    return __libc_realloc(ponteiro, tamanho);
-}
-extern "C" void free(void* ponteiro) noexcept {
-    __libc_free(ponteiro);
-}
 
 namespace {
 
@@ -78,7 +53,7 @@ struct Medida {
     unsigned long alocacoes = 0; // heap allocations
     void somar(double inicio, unsigned long alocacoesAntes) {
         tempo += agora() - inicio;
-        alocacoes += ALOCACOES - alocacoesAntes;
+        alocacoes += ferramentas_pegarAlocacoes() - alocacoesAntes;
     }
 };
 
@@ -153,13 +128,13 @@ int main(int argc, char** argv) {
     for (int rodada = 0; rodada < RODADAS; rodada++) {
         // display() waits for the software renderer to finish each frame, so wall time is the cost.
         double inicio = agora();
-        unsigned long antes = ALOCACOES;
+        unsigned long antes = ferramentas_pegarAlocacoes();
         for (int q = 0; q < quadros; q++)
             video_atualizar(16);
         modulo.somar(inicio, antes);
 
         inicio = agora();
-        antes = ALOCACOES;
+        antes = ferramentas_pegarAlocacoes();
         for (int q = 0; q < quadros; q++) {
             janela.clear(sf::Color::Black);
             for (const sf::Text& t : textos)
@@ -169,7 +144,7 @@ int main(int argc, char** argv) {
         sfml.somar(inicio, antes);
 
         inicio = agora();
-        antes = ALOCACOES;
+        antes = ferramentas_pegarAlocacoes();
         for (int q = 0; q < quadros; q++)
             segmentos();
         cortados.somar(inicio, antes);
