@@ -43,14 +43,13 @@ _video_camada* VIDEO_pegarCamada(unsigned long numero) {
     return camada;
 }
 
-static _video_camada* VIDEO_buscarCamada(unsigned long numero) {
+_video_camada* VIDEO_buscarCamada(unsigned long numero) {
     if (numero > VIDEO_CAMADA_MAXIMA) return nullptr;
     return static_cast<_video_camada*>(engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas,
                                                                           static_cast<unsigned>(numero) + 1));
 }
 
-// Removes the last occurrence of h from the list; false when it is not there.
-static bool VIDEO_removerDaLista(unsigned lista, unsigned long h) {
+bool VIDEO_removerDaLista(unsigned lista, unsigned long h) {
     for (unsigned i = engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, lista); i >= 1; i--) {
         if (static_cast<unsigned long>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, i)) == h) {
             engine_vetorInteiro_removerNumero(ENGINE_MODULO_VIDEO, lista, i);
@@ -60,8 +59,7 @@ static bool VIDEO_removerDaLista(unsigned lista, unsigned long h) {
     return false;
 }
 
-// A layer with neither impressions nor links goes away.
-static void VIDEO_descartarSeVazia(_video_camada* camada) {
+void VIDEO_descartarSeVazia(_video_camada* camada) {
     if (engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, camada->impressoes) == 0 &&
         engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, camada->ligacoes) == 0) {
         engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, camada->impressoes);
@@ -113,6 +111,9 @@ const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y,
         return VIDEO_desenharEscritura(impressao, static_cast<_video_escritura*>(impressao->registro), x, y,
                                        rotacao, escalaX, escalaY, comprimento,
                                        static_cast<unsigned>(preenchimento));
+    case VIDEO_TIPO_PARTICULAS:
+        return VIDEO_desenharParticulas(impressao, static_cast<_video_particulas*>(impressao->registro), x, y,
+                                        rotacao, escalaX, escalaY, comprimento, preenchimento, duracao);
     default:
         return nullptr;
     }
@@ -123,6 +124,41 @@ const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y,
 static bool VIDEO_noMundo(const _video_impressao* impressao) {
     return impressao->entidade > 1 &&
            (impressao->tipo == VIDEO_TIPO_ANIMACAO || impressao->tipo == VIDEO_TIPO_ESCRITURA);
+}
+
+void VIDEO_desenharPosse(_video_impressao* impressao, long x, long y, int rotacao, int escalaX, int escalaY,
+                         unsigned comprimento, long preenchimento, unsigned duracao) {
+    unsigned visoes = VIDEO_pegarQuantidadeVisoes();
+    if (visoes == 0 || !VIDEO_noMundo(impressao)) {
+        VIDEO_desenharImpressao(impressao, x, y, rotacao, escalaX, escalaY, comprimento, preenchimento,
+                                duracao);
+        return;
+    }
+    for (unsigned v = 1; v <= visoes; v++) {
+        _video_visao* visao = VIDEO_pegarVisao(v);
+        if (!visao) continue;
+        VIDEO.janela->setView(*visao->visao);
+        VIDEO_desenharImpressao(impressao, x, y, rotacao, escalaX, escalaY, comprimento, preenchimento,
+                                duracao);
+    }
+    VIDEO_usarVisaoPadrao();
+}
+
+// A destroyed system stays until its last particle is gone; the frame that finds it empty removes it.
+static bool VIDEO_terminado(const _video_impressao* impressao) {
+    if (impressao->tipo != VIDEO_TIPO_PARTICULAS) return false;
+    const _video_particulas* p = static_cast<const _video_particulas*>(impressao->registro);
+    return p->finalizando == 'S' &&
+           engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, p->particulas) == 0;
+}
+
+static void VIDEO_desenharLigacoes(_video_camada* camada, unsigned duracao) {
+    unsigned lista = camada->ligacoes;
+    for (unsigned i = 1; i <= engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, lista); i++) {
+        _video_ligacao* ligacao = VIDEO_pegarLigacao(
+            static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, i)));
+        if (ligacao) VIDEO_desenharLigacao(ligacao, duracao);
+    }
 }
 
 static void VIDEO_desenharNaCamada(_video_impressao* impressao, unsigned duracao) {
@@ -147,7 +183,8 @@ static void VIDEO_desenharNaCamada(_video_impressao* impressao, unsigned duracao
 
 void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
     VIDEO_logar("Imprimindo camada", static_cast<int>(camada->numero));
-    // The layer's links are drawn here first, under its impressions.
+    // The layer's links first, under its impressions.
+    VIDEO_desenharLigacoes(camada, duracao);
     unsigned lista = camada->impressoes;
     unsigned long numero = camada->numero;
     unsigned visoes = VIDEO_pegarQuantidadeVisoes();
@@ -157,6 +194,11 @@ void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
             static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, i)));
         if (!impressao) {
             i++;
+            continue;
+        }
+        if (VIDEO_terminado(impressao)) {
+            // Leaves the list (and maybe the layer with it): the same position now holds the next one.
+            video_destruirImpressao(static_cast<unsigned>(impressao->posicao));
             continue;
         }
         if (visoes == 0 || !VIDEO_noMundo(impressao)) {
@@ -202,6 +244,9 @@ const char* VIDEO_impressao_mudarEntidade(unsigned h, long entidade) {
     _video_impressao* i = VIDEO_pegarImpressao(h);
     if (!i) return VIDEO_IMPRESSAO_INVALIDA;
     i->entidade = static_cast<unsigned long>(entidade);
+    if (i->tipo == VIDEO_TIPO_PARTICULAS)
+        VIDEO_particulas_referenciar(static_cast<_video_particulas*>(i->registro),
+                                     entidade > 0 ? i->entidade : 0);
     return nullptr;
 }
 
@@ -346,6 +391,8 @@ unsigned video_copiarImpressao(unsigned impressao) {
         copia->registro = animacao;
     } else if (origem->tipo == VIDEO_TIPO_ESCRITURA) {
         copia->registro = VIDEO_copiarEscritura(static_cast<_video_escritura*>(origem->registro));
+    } else if (origem->tipo == VIDEO_TIPO_PARTICULAS) {
+        copia->registro = VIDEO_copiarParticulas(static_cast<_video_particulas*>(origem->registro), copia);
     }
     if (!copia->registro) {
         engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h);
@@ -354,17 +401,57 @@ unsigned video_copiarImpressao(unsigned impressao) {
     return h;
 }
 
+// A system freed from its owner stands in its layer again; a system destroyed for the first time only
+// stops emitting and stays until its particles are gone. True when the impression must stay.
+static bool VIDEO_adiarSistema(_video_impressao* i, bool solto) {
+    if (i->tipo != VIDEO_TIPO_PARTICULAS) return false;
+    if (solto) {
+        _video_camada* camada = VIDEO_pegarCamada(i->camada);
+        if (camada) engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, camada->impressoes, i->posicao);
+    }
+    _video_particulas* p = static_cast<_video_particulas*>(i->registro);
+    if (p->finalizando == 'S') return false;
+    p->finalizando = 'S';
+    p->frequencia = 0;
+    return true;
+}
+
 const char* video_destruirImpressao(unsigned impressao) {
     _video_impressao* i = VIDEO_pegarImpressao(impressao);
     if (!i) return VIDEO_IMPRESSAO_INVALIDA;
     if (i->usos > 0) return "Proibido destruir impressoes usadas em ligacoes ou particulas";
-    // Segments and live particles are in no layer list; their owners hand them back to a layer first.
+    bool solto = i->ligacao != 0 || i->sistema != 0;
+    if (i->ligacao != 0)
+        VIDEO_ligacao_soltar(i);
+    else if (i->sistema != 0)
+        VIDEO_particulas_soltar(i);
+    if (VIDEO_adiarSistema(i, solto)) return nullptr;
     VIDEO_retirarDaCamada(VIDEO_buscarCamada(i->camada), impressao);
     if (i->tipo == VIDEO_TIPO_ANIMACAO) VIDEO_liberarAnimacao(static_cast<_video_animacao*>(i->registro));
     if (i->tipo == VIDEO_TIPO_ESCRITURA) VIDEO_liberarEscritura(static_cast<_video_escritura*>(i->registro));
+    if (i->tipo == VIDEO_TIPO_PARTICULAS)
+        VIDEO_liberarParticulas(static_cast<_video_particulas*>(i->registro));
     free(i->registro);
     engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, impressao);
     return nullptr;
+}
+
+void VIDEO_tomarModelo(_video_impressao* modelo) {
+    if (modelo->usos == 0) VIDEO_retirarDaCamada(VIDEO_buscarCamada(modelo->camada), modelo->posicao);
+    modelo->usos++;
+}
+
+void VIDEO_devolverModelo(unsigned long modelo) {
+    _video_impressao* i = VIDEO_pegarImpressao(static_cast<unsigned>(modelo));
+    if (i && i->usos > 0) i->usos--;
+}
+
+void VIDEO_destruirPosse(_video_impressao* impressao) {
+    if (!video_destruirImpressao(static_cast<unsigned>(impressao->posicao))) return;
+    if (impressao->ligacao != 0)
+        VIDEO_ligacao_soltar(impressao);
+    else if (impressao->sistema != 0)
+        VIDEO_particulas_soltar(impressao);
 }
 
 const char* VIDEO_impressao_destruirImpressao(unsigned h, long) {
@@ -399,6 +486,7 @@ void VIDEO_registrarPropriedadesImpressao() {
     };
     engine_registrarPropriedades(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedades,
                                  sizeof propriedades / sizeof *propriedades);
+    VIDEO_registrarPropriedadesParticulas();
 }
 
 // ---------------------------------------------------------------------------------------------------

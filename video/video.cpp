@@ -39,21 +39,9 @@ const char* VIDEO_mudar(unsigned, long) {
     return nullptr;
 }
 
-// Particle systems have their property numbers reserved here but no objects of their own yet: every
-// handle names nothing, so reads give 0 and writes report the unknown object, exactly as for a stale
-// handle.
-static const char* VIDEO_particulas_semObjeto(unsigned, long) {
-    return "Sistema de particulas invalido";
-}
-
 static void VIDEO_registrarPropriedades() {
     engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO);
     VIDEO_registrarPropriedadesImpressao();
-    for (unsigned p = VIDEO_PARTICULAS_IMPRESSAO; p <= VIDEO_PARTICULAS_CONSTANCIA; p++)
-        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p, VIDEO_pegar,
-                                    VIDEO_particulas_semObjeto, 'S');
-    engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
-                                VIDEO_PARTICULAS_NUMERO_PARTICULAS, VIDEO_pegar, VIDEO_mudar, 'S');
     VIDEO_registrarPropriedadesCamera();
 }
 

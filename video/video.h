@@ -127,7 +127,34 @@ unsigned video_criarEscritura(unsigned fonte, const char* texto, unsigned tamanh
 // A copy in no layer: its owner (a particle system or a link) draws it. A text's copy has its own text.
 // 0 for an unknown source or when the copy cannot be stored.
 unsigned video_copiarImpressao(unsigned impressao);
+// A particle system emitting copies of the template impression, which leaves its layer at its first
+// use and cannot be destroyed while used. It emits nothing until its rate is set; its emission area is
+// its width and height (0: a point). Destroying it stops the emission; it vanishes once its last
+// particle is gone. 0 when the template does not exist or the impression cannot be stored.
+unsigned video_criarParticulas(unsigned impressao);
 const char* video_destruirImpressao(unsigned impressao);
+
+// --- Links: chains of copies of a template laid from one body to another, redrawn every frame ---
+
+// Fill forms of a link.
+enum { VIDEO_LIGACAO_COMPRIMENTO_FIXO = 0, VIDEO_LIGACAO_QUANTIDADE_FIXA = 1 };
+
+// In layer 10000, under its impressions, one segment stretched between the bodies. 0 when either entity
+// has no body, the template does not exist or the link cannot be stored.
+unsigned video_criarLigacao(unsigned entidadeA, unsigned entidadeB, unsigned impressao);
+// Destroys its segments and gives the template back. Null, also for an unknown link.
+const char* video_destruirLigacao(unsigned ligacao);
+// "Ligacao invalida", "Impressao invalida" or null; the segments are remade from the new template.
+const char* video_ligacao_mudarImpressao(unsigned ligacao, unsigned impressao);
+// forma VIDEO_LIGACAO_COMPRIMENTO_FIXO: valor is a segment's length in pixels, the last one cut to what
+// remains (drawn whole when nothing remains); VIDEO_LIGACAO_QUANTIDADE_FIXA: valor segments stretched to
+// share the distance (0: none). At most VIDEO_LIGACAO_SEGMENTOS_MAXIMO segments are drawn.
+// "Ligacao invalida", "Forma de preenchimento invalida" or null.
+const char* video_ligacao_mudarPreenchimento(unsigned ligacao, int forma, unsigned valor);
+// The field, or 0 for an unknown link.
+unsigned video_ligacao_pegarImpressao(unsigned ligacao);
+long video_ligacao_pegarFormaPreenchimento(unsigned ligacao);
+unsigned video_ligacao_pegarValorPreenchimento(unsigned ligacao);
 
 // --- Configurations of impressions (timed scripts of their properties) ---
 

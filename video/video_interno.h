@@ -166,6 +166,104 @@ void VIDEO_registrarPropriedadesImpressao();
 long VIDEO_pegar(unsigned posicao);
 const char* VIDEO_mudar(unsigned posicao, long valor);
 
+// --- Particle systems ---
+
+// One live particle; its impression is drawn by the system, never by a layer.
+struct _video_particula {
+    unsigned long impressao;       // the particle's own impression (a copy of the template)
+    float rotacao;                 // rotation at birth, tenths of a degree
+    float x, y;                    // position, pixels
+    long velocidadeX, velocidadeY; // hundredths of a pixel per second
+    long escalaX, escalaY;         // the anchor's scale at birth, thousandths
+};
+
+struct _video_particulas {
+    unsigned long impressao;                   // template impression (its usos counts this system)
+    unsigned configuracoes;                    // integer vector: configurations applied at each birth
+    long tipo;                                 // emission area: 0 ellipse, anything else rectangle
+    long centralidade;                         // -1000..1000: border .. centre
+    long xAnterior, yAnterior;                 // anchor at the previous emission, tenths of a pixel
+    long rotacaoAnterior;                      // anchor rotation then, tenths of a degree
+    long velocidadeX, velocidadeY;             // hundredths of a pixel per second
+    long margemVelocidadeX, margemVelocidadeY; // full width of the spread, same unit
+    long estagnacao;                           // -1000..1000: where in the spread velocities fall
+    long aceleracaoX, aceleracaoY;             // ten-thousandths of a pixel per second squared
+    long frequencia;                           // thousandths of a particle per second
+    long constancia;                           // 0..1000: 1000 exact, 0 most irregular
+    long acumulador;                           // fraction of a particle carried over, units of 2^-31
+    unsigned particulas;                       // pointer vector of _video_particula, oldest first
+    char finalizando;                          // 'S' once destroyed, waiting for its particles to die
+};
+
+// Births per frame and live particles per system are capped, so that an absurd rate cannot stall a
+// frame or exhaust memory; what the cap drops is simply not born.
+enum { VIDEO_PARTICULAS_NASCIMENTOS_MAXIMO = 1024, VIDEO_PARTICULAS_VIVAS_MAXIMO = 16384 };
+
+const char* VIDEO_desenharParticulas(_video_impressao* impressao, _video_particulas* particulas, long x,
+                                     long y, int rotacao, int escalaX, int escalaY, unsigned comprimento,
+                                     long preenchimento, unsigned duracao);
+// A new record copying the system's settings and configuration list, with no particles; null when
+// memory runs out. The copy's entity gives its reference.
+_video_particulas* VIDEO_copiarParticulas(const _video_particulas* origem, const _video_impressao* copia);
+// The anchor the next births are spread from: the entity's current position and rotation, or the origin.
+void VIDEO_particulas_referenciar(_video_particulas* particulas, unsigned long entidade);
+// Hands a live particle back: its layer becomes the system's and it leaves the system's list.
+void VIDEO_particulas_soltar(_video_impressao* particula);
+// Releases the configuration list, every live particle and the list, and gives the template back.
+void VIDEO_liberarParticulas(_video_particulas* particulas);
+void VIDEO_registrarPropriedadesParticulas();
+
+// --- Links ---
+
+struct _video_ligacao {
+    unsigned long entidadeA; // entity (and body) the chain starts at
+    unsigned long entidadeB; // entity the chain goes to
+    long forma;              // 0: segments of fixed length; 1: fixed number of segments
+    unsigned long valor;     // form 0: segment length, pixels; form 1: number of segments
+    unsigned long impressao; // template impression (its usos counts this link)
+    unsigned segmentos;      // integer vector: segment impression handles, drawing order
+    unsigned long camada;    // layer whose link list holds it
+    unsigned long posicao;   // its own handle
+};
+
+// However far apart the bodies are or whatever count is asked, a chain holds at most this many segments.
+enum { VIDEO_LIGACAO_SEGMENTOS_MAXIMO = 4096 };
+
+// How a chain is laid in one frame: n segments from A, each step (sx, sy) tenths further.
+struct _video_tracado {
+    long n;
+    long sx, sy;
+    unsigned comprimento; // each segment stretched to this, tenths; 0 keeps the template's own size
+    long preenchimento;   // the last segment is cut to this, tenths; 0 draws it whole
+    long rotacao;         // of every segment, tenths of a degree; the last one takes it modulo 3600
+};
+
+_video_ligacao* VIDEO_pegarLigacao(unsigned ligacao);
+// The layout for B at (dx, dy) tenths from A.
+_video_tracado VIDEO_tracarLigacao(const _video_ligacao* ligacao, long dx, long dy);
+const char* VIDEO_desenharLigacao(_video_ligacao* ligacao, unsigned duracao);
+// Hands a segment back: its layer becomes the link's and it leaves the segment list.
+void VIDEO_ligacao_soltar(_video_impressao* segmento);
+
+// --- Templates (particle systems and links) ---
+
+// Takes one use of the impression as a template: at its first use it leaves its layer for good.
+void VIDEO_tomarModelo(_video_impressao* modelo);
+// Gives one use back, if the impression still exists.
+void VIDEO_devolverModelo(unsigned long modelo);
+// Destroys an impression an owner holds; one the owner cannot destroy (it became a template meanwhile)
+// is only detached from it, so that the owner's list always shrinks.
+void VIDEO_destruirPosse(_video_impressao* impressao);
+// Draws an owned impression (a particle or a segment) once, or once per camera view when it belongs to
+// the world, and puts the default view back afterwards.
+void VIDEO_desenharPosse(_video_impressao* impressao, long x, long y, int rotacao, int escalaX, int escalaY,
+                         unsigned comprimento, long preenchimento, unsigned duracao);
+_video_camada* VIDEO_buscarCamada(unsigned long numero);
+// Removes the last occurrence of h from an integer vector; false when it is not there.
+bool VIDEO_removerDaLista(unsigned lista, unsigned long h);
+// A layer with neither impressions nor links goes away.
+void VIDEO_descartarSeVazia(_video_camada* camada);
+
 // --- Textures ---
 
 _video_textura* VIDEO_pegarTextura(unsigned textura);
