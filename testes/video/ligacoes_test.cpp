@@ -197,6 +197,32 @@ TEST_F(Ligacoes, ParticleSystemSegmentsFinishFreeStandingWhenTheLinkGoes) {
     EXPECT_EQ(VIDEO_pegarImpressao(modelo)->usos, 1);
 }
 
+TEST_F(Ligacoes, SegmentTakenAsATemplateIsDetachedWhenTheChainShortens) {
+    unsigned l = video_criarLigacao(2, 3, modelo);
+    video_ligacao_mudarPreenchimento(l, VIDEO_LIGACAO_QUANTIDADE_FIXA, 3);
+    video_atualizar(16);
+    std::vector<unsigned> antes = segmentos(l);
+    unsigned sistema = video_criarParticulas(antes[2]);
+    video_ligacao_mudarPreenchimento(l, VIDEO_LIGACAO_QUANTIDADE_FIXA, 1);
+    video_atualizar(16);
+    EXPECT_EQ(segmentos(l), std::vector<unsigned>{antes[0]});
+    ASSERT_NE(VIDEO_pegarImpressao(antes[2]), nullptr);
+    EXPECT_EQ(VIDEO_pegarImpressao(antes[2])->ligacao, 0u);
+    EXPECT_EQ(ler(VIDEO_PARTICULAS_IMPRESSAO, sistema), static_cast<long>(antes[2]));
+    EXPECT_EQ(video_destruirLigacao(l), nullptr);
+}
+
+TEST_F(Ligacoes, MissingTemplateStopsTheDrawingWithItsText) {
+    unsigned l = video_criarLigacao(2, 3, modelo);
+    video_atualizar(16);
+    free(VIDEO_pegarImpressao(modelo)->registro);
+    engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, modelo);
+    EXPECT_STREQ(VIDEO_desenharLigacao(VIDEO_pegarLigacao(l), 16), "Impressao base de ligacao invalida");
+    video_atualizar(16);
+    EXPECT_EQ(segmentos(l).size(), 1u);
+    EXPECT_EQ(video_destruirLigacao(l), nullptr);
+}
+
 // Pixels: a fixed-length chain of the red and green picture between two bodies that move apart.
 TEST_F(Ligacoes, ChainIsDrawnFromBodyToBodyAndGrowsAsTheyMoveApart) {
     // The picture is 64 x 32 pixels; segments of 32 pixels, laid to the right from A at (100, 100).

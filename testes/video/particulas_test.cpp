@@ -447,6 +447,40 @@ TEST_F(Particulas, AbsurdSizesAndAccelerationsNeverBreakAFrame) {
     }
 }
 
+TEST_F(Particulas, ParticleTakenAsATemplateIsDetachedWhenItsSystemGoes) {
+    unsigned h = video_criarParticulas(modelo);
+    ASSERT_EQ(umaParticula(h), 1u);
+    unsigned p = static_cast<unsigned>(vivas(h)[0].impressao);
+    unsigned outro = video_criarParticulas(p);
+    EXPECT_STREQ(video_destruirImpressao(p), "Proibido destruir impressoes usadas em ligacoes ou particulas");
+    EXPECT_EQ(video_destruirImpressao(h), nullptr); // finishing
+    EXPECT_EQ(video_destruirImpressao(h), nullptr); // released, its particles with it
+    EXPECT_EQ(VIDEO_pegarImpressao(h), nullptr);
+    ASSERT_NE(VIDEO_pegarImpressao(p), nullptr);
+    EXPECT_EQ(VIDEO_pegarImpressao(p)->sistema, 0u);
+    ASSERT_EQ(umaParticula(outro), 1u);
+    EXPECT_EQ(camada(10000), std::vector<unsigned>{outro});
+}
+
+TEST_F(Particulas, MissingTemplateStopsTheSystemsFrameWithItsText) {
+    unsigned h = video_criarParticulas(modelo);
+    ASSERT_EQ(umaParticula(h), 1u);
+    escrever(VIDEO_PARTICULAS_FREQUENCIA, h, 62500);
+    // Only a fault elsewhere could remove a template in use; the system must survive it.
+    free(VIDEO_pegarImpressao(modelo)->registro);
+    engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.impressoes, modelo);
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    EXPECT_STREQ(VIDEO_desenharParticulas(i, sistema(h), 0, 0, 0, 1000, 1000, 0, 0, 16),
+                 "Impresao do sistema invalida");
+    float x = vivas(h)[0].x;
+    video_atualizar(16);
+    EXPECT_EQ(ler(VIDEO_PARTICULAS_NUMERO_PARTICULAS, h), 1);
+    EXPECT_EQ(vivas(h)[0].x, x);
+    EXPECT_EQ(video_destruirImpressao(h), nullptr);
+    EXPECT_EQ(video_destruirImpressao(h), nullptr);
+    EXPECT_EQ(VIDEO_pegarImpressao(h), nullptr);
+}
+
 // Pixels: one emitter of animation particles and one of text particles, each particle standing still.
 TEST_F(Particulas, ParticlesAreDrawnWhereTheyAreBorn) {
     unsigned fonte = video_abrirFonte("fonte.ttf");
