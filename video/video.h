@@ -148,7 +148,7 @@ const char* video_destruirLigacao(unsigned ligacao);
 const char* video_ligacao_mudarImpressao(unsigned ligacao, unsigned impressao);
 // forma VIDEO_LIGACAO_COMPRIMENTO_FIXO: valor is a segment's length in pixels, the last one cut to what
 // remains (drawn whole when nothing remains); VIDEO_LIGACAO_QUANTIDADE_FIXA: valor segments stretched to
-// share the distance (0: none). At most VIDEO_LIGACAO_SEGMENTOS_MAXIMO segments are drawn.
+// share the distance (0: none). At most 4096 segments are drawn, however far apart the bodies are.
 // "Ligacao invalida", "Forma de preenchimento invalida" or null.
 const char* video_ligacao_mudarPreenchimento(unsigned ligacao, int forma, unsigned valor);
 // The field, or 0 for an unknown link.

@@ -70,6 +70,8 @@ TEST_F(Ligacoes, LayoutOfBothFormsFollowsTheDistance) {
         {0, 0, 1000, 0, 0, 0, 0, 0, 0, 2700},        // a length of 0 draws nothing
         {1, 1UL << 31, 1000, 0, VIDEO_LIGACAO_SEGMENTOS_MAXIMO, 0, 0, 0, 0, 2700},
         {0, 1, 1L << 40, 0, VIDEO_LIGACAO_SEGMENTOS_MAXIMO, 10, 0, 0, 6, 2700},
+        {1, 0xFFFFFFFFUL, 1000, 0, VIDEO_LIGACAO_SEGMENTOS_MAXIMO, 0, 0, 0, 0,
+         2700}, // -1 through the unsigned setter
     };
     for (auto& c : casos) {
         _video_ligacao l{};
@@ -84,6 +86,16 @@ TEST_F(Ligacoes, LayoutOfBothFormsFollowsTheDistance) {
         EXPECT_EQ(t.preenchimento, c.preenchimento) << c.dx;
         EXPECT_EQ(t.rotacao, c.rotacao) << c.dx << " " << c.dy;
     }
+}
+
+// A length of -1 through the unsigned setter is one segment longer than any distance: one segment, cut at B.
+TEST_F(Ligacoes, SegmentLongerThanTheDistanceGivesOneCutSegment) {
+    _video_ligacao l{};
+    l.forma = VIDEO_LIGACAO_COMPRIMENTO_FIXO;
+    l.valor = 0xFFFFFFFFUL;
+    _video_tracado t = VIDEO_tracarLigacao(&l, 1000, 0);
+    EXPECT_EQ(t.n, 1);
+    EXPECT_EQ(t.preenchimento, 1000);
 }
 
 TEST_F(Ligacoes, CreationTakesTheTemplateAndRefusesWhatIsMissing) {
