@@ -454,6 +454,13 @@ void VIDEO_destruirPosse(_video_impressao* impressao) {
         VIDEO_particulas_soltar(impressao);
 }
 
+void VIDEO_descartarCopia(unsigned h) {
+    _video_impressao* i = VIDEO_pegarImpressao(h);
+    if (i && i->tipo == VIDEO_TIPO_PARTICULAS)
+        static_cast<_video_particulas*>(i->registro)->finalizando = 'S';
+    video_destruirImpressao(h);
+}
+
 const char* VIDEO_impressao_destruirImpressao(unsigned h, long) {
     return video_destruirImpressao(h);
 }

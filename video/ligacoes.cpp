@@ -67,7 +67,7 @@ static bool VIDEO_alongar(_video_ligacao* l, unsigned quantidade) {
         unsigned h = video_copiarImpressao(static_cast<unsigned>(l->impressao));
         if (!h) return false;
         if (!engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, l->segmentos, h)) {
-            video_destruirImpressao(h);
+            VIDEO_descartarCopia(h);
             return false;
         }
         VIDEO_pegarImpressao(h)->ligacao = l->posicao;

@@ -221,7 +221,7 @@ static void VIDEO_nascer(_video_impressao* sistema, _video_particulas* p, const 
     if (!particula ||
         !engine_vetorPonteiro_adicionarPonteiro(ENGINE_MODULO_VIDEO, p->particulas, particula)) {
         free(particula);
-        video_destruirImpressao(h);
+        VIDEO_descartarCopia(h);
         return;
     }
     *particula = {h,

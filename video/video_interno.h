@@ -258,6 +258,9 @@ void VIDEO_destruirPosse(_video_impressao* impressao);
 // the world, and puts the default view back afterwards.
 void VIDEO_desenharPosse(_video_impressao* impressao, long x, long y, int rotacao, int escalaX, int escalaY,
                          unsigned comprimento, long preenchimento, unsigned duracao);
+// Destroys a copy that never became a particle or segment, at once even when it is a particle system
+// (which would otherwise stay behind, finishing, in no layer).
+void VIDEO_descartarCopia(unsigned h);
 _video_camada* VIDEO_buscarCamada(unsigned long numero);
 // Removes the last occurrence of h from an integer vector; false when it is not there.
 bool VIDEO_removerDaLista(unsigned lista, unsigned long h);

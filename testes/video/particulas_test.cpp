@@ -1,6 +1,7 @@
 #include "video_teste.h"
 
 #include "dados/dados.h"
+#include "falhas/alocacao.h"
 
 #include <climits>
 #include <cmath>
@@ -479,6 +480,33 @@ TEST_F(Particulas, MissingTemplateStopsTheSystemsFrameWithItsText) {
     EXPECT_EQ(video_destruirImpressao(h), nullptr);
     EXPECT_EQ(video_destruirImpressao(h), nullptr);
     EXPECT_EQ(VIDEO_pegarImpressao(h), nullptr);
+}
+
+// Without memory a birth is simply missed: nothing half made stays behind, not even a copied system.
+TEST_F(Particulas, BirthWithoutMemoryLeavesNothingBehind) {
+    unsigned interno = video_criarParticulas(modelo);
+    unsigned h = video_criarParticulas(interno);
+    escrever(VIDEO_PARTICULAS_FREQUENCIA, h, 62500);
+    auto impressoesVivas = [] {
+        unsigned n = 0;
+        for (unsigned i = 1; i <= engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.impressoes);
+             i++)
+            n += VIDEO_pegarImpressao(i) != nullptr;
+        return n;
+    };
+    unsigned base = impressoesVivas();
+    long nascidas = 0;
+    for (unsigned long n = 0; nascidas == 0; n++) {
+        ASSERT_LT(n, 100u);
+        alocacao_falharDepoisDe(n);
+        // The particle is itself a system emitting nothing, so this frame draws nothing on the window.
+        VIDEO_desenharParticulas(VIDEO_pegarImpressao(h), sistema(h), 0, 0, 0, 1000, 1000, 0, 0, 16);
+        alocacao_restaurar();
+        nascidas = ler(VIDEO_PARTICULAS_NUMERO_PARTICULAS, h);
+        EXPECT_EQ(impressoesVivas(), base + static_cast<unsigned>(nascidas)) << n;
+        EXPECT_EQ(VIDEO_pegarImpressao(modelo)->usos, 1 + nascidas) << n;
+    }
+    EXPECT_EQ(nascidas, 1);
 }
 
 // Pixels: one emitter of animation particles and one of text particles, each particle standing still.
