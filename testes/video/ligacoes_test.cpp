@@ -235,6 +235,26 @@ TEST_F(Ligacoes, MissingTemplateStopsTheDrawingWithItsText) {
     EXPECT_EQ(video_destruirLigacao(l), nullptr);
 }
 
+// A particle-system segment cut by the chain is born only up to the cut: of a segment 60 pixels tall,
+// the last one, cut at 10, has its births only in the part nearest A.
+TEST_F(Ligacoes, CutParticleSegmentIsBornOnlyUpToTheCut) {
+    unsigned sistema = video_criarParticulas(modelo);
+    escrever(VIDEO_PARTICULAS_TIPO, sistema, 1);
+    escrever(VIDEO_IMPRESSAO_LARGURA, sistema, 100);
+    escrever(VIDEO_IMPRESSAO_ALTURA, sistema, 600);
+    escrever(VIDEO_PARTICULAS_FREQUENCIA, sistema, 62500 * 60);
+    unsigned l = video_criarLigacao(2, 3, sistema);
+    video_ligacao_mudarPreenchimento(l, VIDEO_LIGACAO_COMPRIMENTO_FIXO, 30);
+    video_atualizar(16);
+    std::vector<unsigned> lista = segmentos(l);
+    ASSERT_EQ(lista.size(), 4u);
+    long inteira = ler(VIDEO_PARTICULAS_NUMERO_PARTICULAS, lista[0]);
+    long cortada = ler(VIDEO_PARTICULAS_NUMERO_PARTICULAS, lista[3]);
+    EXPECT_EQ(inteira, 60);
+    EXPECT_GT(cortada, 20);
+    EXPECT_LT(cortada, 55);
+}
+
 // Pixels: a fixed-length chain of the red and green picture between two bodies that move apart.
 TEST_F(Ligacoes, ChainIsDrawnFromBodyToBodyAndGrowsAsTheyMoveApart) {
     // The picture is 64 x 32 pixels; segments of 32 pixels, laid to the right from A at (100, 100).

@@ -509,6 +509,29 @@ TEST_F(Particulas, BirthWithoutMemoryLeavesNothingBehind) {
     EXPECT_EQ(nascidas, 1);
 }
 
+// Particles of a template that follows an entity belong to the world: a camera at zoom 2000 shows world
+// X 160 to 480 and Y 90 to 270 over the screen, so the particle born at (200, 120) shows at (80, 60),
+// twice as large.
+TEST_F(Particulas, WorldParticlesAreSeenThroughTheCameras) {
+    CorposTeste::colocar(2, 0, 0);
+    escrever(VIDEO_IMPRESSAO_ENTIDADE, modelo, 2);
+    escrever(VIDEO_IMPRESSAO_X, modelo, -320);
+    escrever(VIDEO_IMPRESSAO_Y, modelo, -160);
+    unsigned camera = video_criarCamera();
+    ASSERT_EQ(video_camera_mudarZoom(camera, 2000), nullptr);
+    unsigned h = video_criarParticulas(modelo);
+    escrever(VIDEO_IMPRESSAO_X, h, 2000);
+    escrever(VIDEO_IMPRESSAO_Y, h, 1200);
+    ASSERT_EQ(umaParticula(h), 1u);
+    video_atualizar(16);
+    sf::Image imagem = tela();
+    guardar(imagem, "particulas-camera");
+    EXPECT_EQ(imagem.getPixel(20, 60), sf::Color::Red);
+    EXPECT_EQ(imagem.getPixel(140, 60), sf::Color::Green);
+    EXPECT_EQ(imagem.getPixel(80, 95), sf::Color::Black);
+    EXPECT_EQ(imagem.getPixel(190, 120), sf::Color::Black);
+}
+
 // Pixels: one emitter of animation particles and one of text particles, each particle standing still.
 TEST_F(Particulas, ParticlesAreDrawnWhereTheyAreBorn) {
     unsigned fonte = video_abrirFonte("fonte.ttf");
