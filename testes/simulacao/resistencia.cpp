@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <malloc.h>
 
 namespace {
 
@@ -118,14 +119,14 @@ void RESISTENCIA_observar(_resistencia_estado* e, _simulacao_minuto* m) {
 }
 
 void RESISTENCIA_escreverCabecalho(FILE* saida) {
-    fprintf(saida, "%6s %9s %8s %10s %7s %7s %10s %8s %6s %11s %9s\n", "minuto", "memoria_kB", "colisoes",
-            "aplicacoes", "configs", "eventos", "impressoes", "recursos", "avisos", "lancamentos",
+    fprintf(saida, "%6s %9s %7s %8s %10s %7s %7s %10s %8s %6s %11s %9s\n", "minuto", "memoria_kB", "heap_kB",
+            "colisoes", "aplicacoes", "configs", "eventos", "impressoes", "recursos", "avisos", "lancamentos",
             "aberturas");
 }
 
 void RESISTENCIA_escreverMinuto(FILE* saida, unsigned numero, const _simulacao_minuto& m) {
-    fprintf(saida, "%6u %9ld %8u %10u %7u %7u %10u %8u %6u %11u %9u\n", numero, m.memoria, m.colisoes,
-            m.aplicacoes, m.configs, m.eventos, m.impressoes, m.recursos, m.avisos, m.lancamentos,
+    fprintf(saida, "%6u %9ld %7ld %8u %10u %7u %7u %10u %8u %6u %11u %9u\n", numero, m.memoria, m.heap,
+            m.colisoes, m.aplicacoes, m.configs, m.eventos, m.impressoes, m.recursos, m.avisos, m.lancamentos,
             m.aberturas);
     fflush(saida);
 }
@@ -230,6 +231,7 @@ bool simulacao_resistir(unsigned minutos, unsigned passo, FILE* saida,
         RESISTENCIA_observar(&e, &minuto);
         if (tempo_tempoAtual() >= proximoMinuto) {
             minuto.memoria = simulacao_pegarMemoria();
+            minuto.heap = static_cast<long>(mallinfo2().uordblks / 1024);
             figuras.push_back(minuto);
             RESISTENCIA_escreverMinuto(saida, static_cast<unsigned>(figuras.size()), minuto);
             minuto = {};

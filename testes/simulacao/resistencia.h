@@ -9,8 +9,10 @@
 // Every simulated minute's figures. Counts are the highest seen in any frame of that minute; memory is
 // read once, at the minute's end.
 struct _simulacao_minuto {
-    long memoria;         // resident memory, kB (VmRSS); -1 when it cannot be read
-    unsigned colisoes;    // collision records held
+    long memoria;      // resident memory, kB (VmRSS); -1 when it cannot be read
+    long heap;         // kB handed out by the allocator and not given back: not checked, but it tells a leak
+                       // (which raises it) from fragmentation (which raises only the resident memory)
+    unsigned colisoes; // collision records held
     unsigned aplicacoes;  // configuration applications held, every module
     unsigned configs;     // configurations held, every module
     unsigned eventos;     // timed events pending

@@ -9,7 +9,7 @@ namespace {
 
 // `n` minutes of the same figures, then changed by `mudar` (minute index from 0).
 std::vector<_simulacao_minuto> minutos(unsigned n, std::function<void(unsigned, _simulacao_minuto*)> mudar) {
-    std::vector<_simulacao_minuto> m(n, _simulacao_minuto{100000, 9, 31, 31, 3, 649, 54, 1, 3, 1});
+    std::vector<_simulacao_minuto> m(n, _simulacao_minuto{100000, 50000, 9, 31, 31, 3, 649, 54, 1, 3, 1});
     for (unsigned i = 0; i < n; i++)
         mudar(i, &m[i]);
     return m;
