@@ -122,6 +122,8 @@ unsigned engine_vetorPersistente_adicionarPonteiro(unsigned modulo, unsigned vet
 void* engine_vetorPersistente_pegarPonteiro(unsigned modulo, unsigned vetor, unsigned posicao);
 unsigned engine_vetorPersistente_pegarTamanho(unsigned modulo, unsigned vetor);
 const char* engine_vetorPersistente_removerPosicao(unsigned modulo, unsigned vetor, unsigned posicao);
+// Items the vector holds now: its size less the freed slots below it. 0 for an unknown vector.
+unsigned engine_vetorPersistente_pegarQuantidade(unsigned modulo, unsigned vetor);
 
 // --- Configurations: timed scripts of property targets, applied to objects of one model ---
 
@@ -153,3 +155,13 @@ unsigned engine_config_cancelarPosicao(unsigned modulo, unsigned modelo, unsigne
 const char* engine_destruirConfig(unsigned modulo, unsigned modelo, unsigned config);
 // Brings every application of the model up to module time `agora`; `passo` is the time since the last call.
 const char* engine_config_configurar(unsigned modulo, unsigned modelo, unsigned long agora, int passo);
+
+// --- Live counts over every module, for checks that a long run does not pile records up ---
+
+// Configurations not yet destroyed.
+unsigned engine_pegarQuantidadeConfiguracoes();
+// Applications not yet cancelled, whether running, holding or finished: a finished one is kept until its
+// configuration is destroyed or it is cancelled.
+unsigned engine_pegarQuantidadeAplicacoes();
+// Resources (references and operations) not yet destroyed.
+unsigned engine_pegarQuantidadeRecursos();

@@ -94,6 +94,9 @@ const char* fisica_tratarColisoes(unsigned entidade, unsigned corpo, const char*
 // Removes the entity's most recent subscription on body corpo.
 const char* fisica_pararDeTratarColisoes(unsigned entidade, unsigned corpo);
 
+// Collision records held now: pairs of figures touching, or parted for less than the grace time.
+unsigned fisica_pegarQuantidadeColisoes();
+
 // Inside a handler: the collision of the event, and whether it is starting or ending ('S'/'N').
 unsigned fisica_colisaoDoEvento();
 char fisica_iniciandoColisao();
