@@ -187,6 +187,19 @@ static bool VIDEO_visivel(const sf::Transform& transformacao, const sf::Vertex* 
            minY <= centro.y + meioY;
 }
 
+// The fan as separate triangles, placed as the transform places it.
+static void VIDEO_capturarLeque(const sf::Texture* textura, const sf::Transform& transformacao,
+                                const sf::Vertex* vertices, int n) {
+    _video_capturado capturado{textura, VIDEO.janela->getView(), {}};
+    for (int i = 1; i + 1 < n; i++)
+        for (int k : {0, i, i + 1}) {
+            sf::Vertex v = vertices[k];
+            v.position = transformacao.transformPoint(v.position);
+            capturado.vertices.push_back(v);
+        }
+    VIDEO.captura->push_back(capturado);
+}
+
 const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*, long x, long y, int rotacao,
                                    int escalaX, int escalaY, unsigned comprimento, float preenchimento) {
     static const char* const NAO_ENCONTRADA = "Textura n\xE3o encontrada";
@@ -269,6 +282,7 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
     estados.transform.rotate(static_cast<float>(propria->rotacao + rotacao) * 0.1f);
     estados.texture = gpu;
     if (!VIDEO_visivel(estados.transform, vertices, n)) return nullptr;
+    if (VIDEO.captura) VIDEO_capturarLeque(gpu, estados.transform, vertices, n);
     VIDEO.janela->draw(vertices, static_cast<std::size_t>(n), sf::TriangleFan, estados);
     return nullptr;
 }

@@ -9,6 +9,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/InputStream.hpp>
@@ -51,6 +52,14 @@ struct _video_ritmo {
 struct _video_camera;
 struct _video_visao;
 
+// One draw of animations as a frame made it, for the frame benchmark to redraw with plain SFML: the
+// picture, the view it went through and its triangles, in the view's coordinates.
+struct _video_capturado {
+    const sf::Texture* textura;
+    sf::View visao;
+    std::vector<sf::Vertex> vertices;
+};
+
 struct _video_estado {
     long larguraInterna;      // logical screen width, pixels
     long alturaInterna;       // logical screen height, pixels
@@ -84,6 +93,8 @@ struct _video_estado {
     // Off-screen picture that cut text segments are drawn through: made at the first one, grown when a
     // larger one comes, never shrunk, so drawing them allocates nothing once it is large enough.
     sf::RenderTexture* recorte;
+    // Null but for the frame benchmark, which points it at a list to receive what the next frames draw.
+    std::vector<_video_capturado>* captura;
 };
 
 extern _video_estado VIDEO;
