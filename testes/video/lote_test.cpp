@@ -115,16 +115,25 @@ TEST_F(Lote, AFollowedBodyIsReadAgainWhenItMovesOrWhenItsPlacementIsBound) {
     EXPECT_EQ(imagem.getPixel(316, 116), sf::Color::Red) << "moved body";
     EXPECT_EQ(imagem.getPixel(116, 116), sf::Color::Black) << "moved body";
 
-    // Bound to an expression, the effective X is the expression's, whatever the version says.
-    unsigned constante = engine_criarOperacao(5000, ENGINE_OPERACAO_CONSTANTE, 0);
+    // Bound to body 3's X, the effective X follows body 3, whatever body 2's version says.
+    CorposTeste::colocar(3, 5000, 0);
+    unsigned referencia =
+        engine_criarReferencia(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 3);
     ASSERT_EQ(engine_propriedade_mudarRecurso(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 2,
-                                              constante),
+                                              referencia),
               nullptr);
     video_atualizar(16);
     imagem = tela();
-    guardar(imagem, "lote-corpo");
     EXPECT_EQ(imagem.getPixel(516, 116), sf::Color::Red) << "bound body";
     EXPECT_EQ(imagem.getPixel(316, 116), sf::Color::Black) << "bound body";
+    ASSERT_EQ(
+        engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 3, 4000),
+        nullptr);
+    video_atualizar(16);
+    imagem = tela();
+    guardar(imagem, "lote-corpo");
+    EXPECT_EQ(imagem.getPixel(416, 116), sf::Color::Red) << "bound body after its expression changed";
+    EXPECT_EQ(imagem.getPixel(516, 116), sf::Color::Black) << "bound body after its expression changed";
 }
 
 // Seen through a camera that follows body 2: an animation far out of the view is left out, and shows as
