@@ -57,6 +57,13 @@ long engine_propriedade_pegarValor(unsigned modulo, unsigned modelo, unsigned pr
                                    char* mudou);
 const char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade,
                                           unsigned posicao, long valor);
+// 'S' when the value is managed (a resource is bound to it or references it): then only a read through
+// the engine gives its effective value. 'N' otherwise, and for an unknown property.
+char engine_propriedade_pegarGerenciada(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                        unsigned posicao);
+// Changes whenever some value becomes managed or stops being managed, so that a reader keeping which of
+// its values are managed knows when to ask again. Never 0.
+unsigned long engine_pegarGeracaoGerencia();
 // Called by a module when its object's value changed by itself.
 const char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsigned propriedade,
                                          unsigned posicao);
