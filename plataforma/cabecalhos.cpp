@@ -1,4 +1,4 @@
-// Member headers read before the media library sees a member, for two faults of SFML 2.5's decoders that
+// Member headers read before the media library sees a member, for faults of SFML 2.5's decoders that
 // a damaged member would otherwise reach:
 // - the picture decoder (stb_image) allocates the whole picture its header claims and then fills it row
 //   by row from a stream that may have ended long before, with zeros: a damaged header of a hundred
@@ -17,6 +17,7 @@
 #include "plataforma/plataforma.h"
 #include "plataforma/plataforma_interno.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -25,8 +26,6 @@
 // Enough for every fixed header below, PNM's and HDR's text headers included.
 static const unsigned PLATAFORMA_CABECALHO = 1024;
 static const uint64_t PLATAFORMA_NUMERO_TETO = 1u << 31;
-// Segments a JPEG may have before its frame header; more is damage.
-static const unsigned PLATAFORMA_JPEG_SEGMENTOS = 256;
 
 static uint32_t PLATAFORMA_be16(const unsigned char* p) {
     return uint32_t(p[0]) << 8 | p[1];
@@ -61,46 +60,36 @@ static uint64_t PLATAFORMA_numero(const unsigned char* b, unsigned n, unsigned* 
     return v;
 }
 
-// A JPEG's segments up to its scan, walked through the member (they may follow large metadata): the
-// frame header's width and height, whether a DC Huffman table holds a magnitude category above 16, and
-// whether the picture is progressive. False when no frame header comes before the scan.
-static bool PLATAFORMA_jpeg(_arquivo* membro, uint64_t* largura, uint64_t* altura, bool* tabelaRuim,
-                            bool* progressivo) {
-    uint32_t p = 2;
-    bool quadro = false;
-    unsigned char s[4];
-    std::vector<unsigned char> segmento;
-    for (unsigned n = 0; n < PLATAFORMA_JPEG_SEGMENTOS; n++) {
-        membro->irPara(membro, p);
-        if (membro->posicao(membro) != p || membro->ler(membro, s, 4) != 4 || s[0] != 0xFF) return quadro;
-        if (s[1] == 0xFF) { // fill byte before a marker
-            p++;
-            continue;
-        }
-        if (s[1] == 0xD9 || s[1] == 0xDA) return quadro; // end of picture, or the scan data
-        uint32_t tamanho = PLATAFORMA_be16(s + 2);
-        if (tamanho < 2) return quadro;
-        segmento.resize(tamanho - 2);
-        if (membro->ler(membro, segmento.data(), tamanho - 2) != tamanho - 2) return quadro;
-        *progressivo = *progressivo || s[1] == 0xC2;
-        if ((s[1] == 0xC0 || s[1] == 0xC1 || s[1] == 0xC2) && segmento.size() >= 5) {
-            *altura = PLATAFORMA_be16(segmento.data() + 1);
-            *largura = PLATAFORMA_be16(segmento.data() + 3);
-            quadro = true;
+// Why a JPEG is refused, or null. The decoder looks for markers leniently (it skips stray bytes between
+// segments), so the whole member is searched for them rather than walked segment by segment; outside
+// markers a 0xFF byte is always followed by 0 or a restart code, so a marker found is one (metadata that
+// happens to hold those bytes refuses a good picture too; the game's pictures are PNG).
+static const char* PLATAFORMA_jpegRecusado(_arquivo* membro) {
+    std::vector<unsigned char> b(membro->tamanho(membro));
+    membro->irPara(membro, 0);
+    b.resize(membro->ler(membro, b.data(), uint32_t(b.size())));
+    uint64_t largura = 0, altura = 0;
+    for (size_t i = 0; i + 1 < b.size(); i++) {
+        if (b[i] != 0xFF) continue;
+        unsigned marcador = b[i + 1];
+        if (marcador == 0xC2) return "imagem JPEG progressiva";
+        if ((marcador == 0xC0 || marcador == 0xC1) && i + 9 <= b.size()) {
+            altura = std::max<uint64_t>(altura, PLATAFORMA_be16(&b[i + 5]));
+            largura = std::max<uint64_t>(largura, PLATAFORMA_be16(&b[i + 7]));
         }
         // Huffman tables: class and id, 16 counts of codes by length, then the symbols.
-        for (size_t i = 0; s[1] == 0xC4 && i + 17 <= segmento.size();) {
-            bool dc = segmento[i] >> 4 == 0;
+        size_t fim = i + 4 <= b.size() ? std::min(b.size(), i + 2 + PLATAFORMA_be16(&b[i + 2])) : 0;
+        for (size_t t = i + 4; marcador == 0xC4 && t + 17 <= fim;) {
             size_t simbolos = 0;
             for (int l = 1; l <= 16; l++)
-                simbolos += segmento[i + l];
-            for (size_t k = i + 17; k < i + 17 + simbolos && k < segmento.size(); k++)
-                *tabelaRuim = *tabelaRuim || (dc && segmento[k] > 16);
-            i += 17 + simbolos;
+                simbolos += b[t + l];
+            for (size_t k = t + 17; b[t] >> 4 == 0 && k < t + 17 + simbolos && k < fim; k++)
+                if (b[k] > 16) return "imagem JPEG com tabela de Huffman danificada";
+            t += 17 + simbolos;
         }
-        p += 2 + tamanho;
     }
-    return quadro;
+    return largura * altura > PLATAFORMA_IMAGEM_PIXELS_MAXIMO ? "imagem com pixels demais no cabecalho"
+                                                              : nullptr;
 }
 
 // A PNG chunk whose length runs past the member: the decoder reserves the whole length first.
@@ -135,8 +124,8 @@ static bool PLATAFORMA_tga(const unsigned char* b, unsigned n) {
 // The dimensions a picture header claims; false when the bytes start no picture format the decoder reads.
 // The dimensions a picture header claims and, for formats that store pixels uncompressed, the bytes those
 // pixels take (0 for the others); false when the bytes start no picture format the decoder reads.
-static bool PLATAFORMA_dimensoes(_arquivo* membro, const unsigned char* b, unsigned n, uint64_t* largura,
-                                 uint64_t* altura, uint64_t* bytesPixels) {
+static bool PLATAFORMA_dimensoes(const unsigned char* b, unsigned n, uint64_t* largura, uint64_t* altura,
+                                 uint64_t* bytesPixels) {
     *bytesPixels = 0;
     if (n >= 24 && memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0) {
         *largura = PLATAFORMA_be32(b + 16);
@@ -216,15 +205,10 @@ const char* PLATAFORMA_cabecalhoRecusado(_arquivo* membro) {
     if (n >= 12 && memcmp(b, "RIFF", 4) == 0 && memcmp(b + 8, "WAVE", 4) == 0) {
         if (PLATAFORMA_wavSemFormato(membro)) motivo = "som WAV com bloco de dados antes do formato";
     } else if (n >= 2 && b[0] == 0xFF && b[1] == 0xD8) {
-        bool tabelaRuim = false, progressivo = false;
-        if (PLATAFORMA_jpeg(membro, &largura, &altura, &tabelaRuim, &progressivo) &&
-            largura * altura > PLATAFORMA_IMAGEM_PIXELS_MAXIMO)
-            motivo = "imagem com pixels demais no cabecalho";
-        if (tabelaRuim) motivo = "imagem JPEG com tabela de Huffman danificada";
-        if (progressivo) motivo = "imagem JPEG progressiva";
+        motivo = PLATAFORMA_jpegRecusado(membro);
     } else if (n >= 8 && memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && PLATAFORMA_pngCortado(membro)) {
         motivo = "imagem PNG com bloco maior que o arquivo";
-    } else if (PLATAFORMA_dimensoes(membro, b, n, &largura, &altura, &bytesPixels)) {
+    } else if (PLATAFORMA_dimensoes(b, n, &largura, &altura, &bytesPixels)) {
         if (largura * altura > PLATAFORMA_IMAGEM_PIXELS_MAXIMO)
             motivo = "imagem com pixels demais no cabecalho";
         else if (bytesPixels > membro->tamanho(membro))
