@@ -16,6 +16,7 @@
 #include <string>
 
 static const char* const PLATAFORMA_ERRO_RECURSOS = "Erro ao abrir arquivo de recursos";
+static const unsigned PLATAFORMA_BLOCO_CIFRA = 16; // bytes of one block of the archive's cipher
 
 // Module state.
 static struct {
@@ -43,8 +44,18 @@ static unsigned PLATAFORMA_abrirCamadas(_arquivo* arquivo, const char** motivo) 
     memcpy(chave, PLATAFORMA_CHAVE, 16);
     _arquivo* cifrado = arquivo_lerAES(arquivo, chave);
     if (!cifrado) {
+        // The cipher works in whole 16-byte blocks: another size is an empty or cut file, whatever the key.
+        static std::string corte;
+        unsigned tamanho = arquivo->tamanho(arquivo);
+        if (tamanho == 0)
+            *motivo = "recursos.dad esta vazio (0 bytes)";
+        else if (tamanho % PLATAFORMA_BLOCO_CIFRA != 0)
+            *motivo = (corte = "recursos.dad recusado pela camada de cifra: " + std::to_string(tamanho) +
+                               " bytes nao formam blocos inteiros de 16 (arquivo cortado)")
+                          .c_str();
+        else
+            *motivo = "recursos.dad recusado pela camada de cifra: chave errada ou arquivo danificado";
         arquivo->fechar(arquivo);
-        *motivo = "recursos.dad recusado pela camada de cifra: chave errada ou arquivo danificado";
         return 0;
     }
     _arquivo* compactado = arquivo_lerXZ(cifrado);
@@ -103,6 +114,10 @@ const char* plataforma_iniciar(char log) {
     return nullptr;
 }
 
+void PLATAFORMA_usarRecursos(unsigned int arquivos) {
+    PLATAFORMA.recursos = arquivos;
+}
+
 const char* plataforma_pegarMotivo() {
     return PLATAFORMA.motivo;
 }
@@ -118,7 +133,15 @@ void plataforma_finalizar() {
 // Resources
 // ---------------------------------------------------------------------------------------------------
 
-Recurso::Recurso(char* nome) : membro(arquivo_lerArquivo(PLATAFORMA.recursos, nome)) {}
+Recurso::Recurso(char* nome) : membro(arquivo_lerArquivo(PLATAFORMA.recursos, nome)), recusado(false) {
+    const char* motivo = membro ? PLATAFORMA_cabecalhoRecusado(membro) : nullptr;
+    if (motivo) {
+        recusado = true;
+        PLATAFORMA_logar("Recurso lido como vazio:", -1);
+        PLATAFORMA_logar(nome, -1);
+        PLATAFORMA_logar(motivo, -1);
+    }
+}
 
 Recurso::~Recurso() {
     if (membro) membro->fechar(membro);
@@ -126,9 +149,14 @@ Recurso::~Recurso() {
 
 sf::Int64 Recurso::read(void* data, sf::Int64 size) {
     if (!membro) return -1;
-    if (size <= 0 || noFim) return 0;
+    if (size <= 0 || noFim || recusado) return 0;
     unsigned int quantidade = size > sf::Int64(UINT_MAX) ? UINT_MAX : static_cast<unsigned int>(size);
-    return membro->ler(membro, static_cast<unsigned char*>(data), quantidade);
+    unsigned int lidos = membro->ler(membro, static_cast<unsigned char*>(data), quantidade);
+    // Nothing read before the member's size is damage (a block that does not decode): the stream ends
+    // there. SFML's FLAC reader hands the decoder stale bytes on an empty read and relies on tell()
+    // reaching the size to stop; without it, it loops for ever.
+    if (lidos == 0) noFim = true;
+    return lidos;
 }
 
 // The member ignores a seek to its own size, but the Ogg decoder finds a stream's length by seeking to
@@ -147,7 +175,7 @@ sf::Int64 Recurso::seek(sf::Int64 position) {
 
 sf::Int64 Recurso::tell() {
     if (!membro) return -1;
-    return noFim ? getSize() : membro->posicao(membro);
+    return noFim || recusado ? getSize() : membro->posicao(membro);
 }
 
 sf::Int64 Recurso::getSize() {

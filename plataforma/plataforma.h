@@ -33,8 +33,17 @@ std::string plataforma_capturarSaidaDeErros(void (*fazer)(void*), void* dados);
 // The 16 bytes of the resource key (a build setting).
 const unsigned char* plataforma_pegarChave();
 
+// More pixels than any picture of the game has, by far (4096 x 4096, 64 MiB decoded). A member whose
+// picture header claims more is not handed to the media library's decoder, which would allocate and
+// fill the whole claim however little data follows.
+static const unsigned long long PLATAFORMA_IMAGEM_PIXELS_MAXIMO = 4096ull * 4096ull;
+
 // One member of the resource archive. membro is null when the archive has no such member: getSize()
-// is then 0, and read, seek and tell return -1.
+// is then 0, and read, seek and tell return -1. A member whose header the media library's decoders
+// mishandle (a picture claiming more than PLATAFORMA_IMAGEM_PIXELS_MAXIMO pixels, a progressive JPEG or
+// one whose Huffman table holds a category above 16, a PNG with a chunk longer than the member, a WAV sound
+// whose data comes before its format) keeps its size but reads as a stream already at its end, so loading it
+// fails; so does a member from where a read gives nothing before its size (damage), until the next seek.
 class Recurso : public sf::InputStream {
   public:
     explicit Recurso(char* nome);
@@ -47,7 +56,8 @@ class Recurso : public sf::InputStream {
     sf::Int64 getSize() override;
 
     _arquivo* membro;
-    bool noFim = false; // after a seek to the size: tell() gives the size and read() nothing
+    bool noFim = false; // after a seek to the size or an empty read: tell() gives the size, read() nothing
+    bool recusado;      // a header the decoders mishandle: always at the end
 };
 
 // Always an object (the caller deletes it); a missing member shows as getSize() == 0.

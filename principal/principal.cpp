@@ -44,10 +44,11 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     dados_iniciar(opcoes->log);
     entrada_iniciar(opcoes->log, janela); // makes body 1, the pointer's, before any entity exists
     arquivo_iniciar(opcoes->log);
-    // Without the resource archive there is nothing to show: report it and go straight to shut-down.
+    // Without the resource archive there is nothing to show: report it, with the reason on the same
+    // line, and go straight to shut-down.
     if (const char* erro = plataforma_iniciar(opcoes->log)) {
-        fprintf(stderr, "%s\n", erro);
-        if (const char* motivo = plataforma_pegarMotivo()) fprintf(stderr, "%s\n", motivo);
+        const char* motivo = plataforma_pegarMotivo();
+        fprintf(stderr, "%s%s%s\n", erro, motivo ? ": " : "", motivo ? motivo : "");
         return false;
     }
     entidades_iniciar(opcoes->log); // the game content builds the whole level here

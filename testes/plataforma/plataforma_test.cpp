@@ -2,6 +2,9 @@
 #include "engine/engine.h"
 #include "plataforma/plataforma.h"
 
+#include <SFML/Audio/InputSoundFile.hpp>
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/Graphics/Image.hpp>
 #include <SFML/Window/Window.hpp>
 #include <gtest/gtest.h>
 
@@ -183,6 +186,103 @@ TEST_F(Plataforma, AnArchiveNoLayerAcceptsFailsTheStartWithItsReason) {
     EXPECT_EQ(plataforma_pegarMotivo(), nullptr);
 }
 
+// Decoders stop on what the stream tells them, and SFML 2.5's FLAC reader stops only when tell() reaches
+// the size. A member that stops reading short (a damaged block) must look ended, or the reader loops for
+// ever on stale bytes; a picture whose header claims billions of pixels must not reach the decoder.
+TEST_F(Plataforma, DamagedMembersEndWhereTheyStopAndHugePictureHeadersReadAsEnded) {
+    // Two seconds of stereo noise compress to several blocks of the archive's compression layer.
+    std::vector<sf::Int16> ruido(2 * 44100 * 2);
+    unsigned semente = 7;
+    for (sf::Int16& a : ruido)
+        a = static_cast<sf::Int16>((semente = semente * 1103515245u + 12345u) >> 16);
+    {
+        sf::OutputSoundFile som;
+        ASSERT_TRUE(som.openFromFile("ruido.flac", 44100, 2));
+        som.write(ruido.data(), ruido.size());
+    }
+    {
+        sf::OutputSoundFile som;
+        ASSERT_TRUE(som.openFromFile("curto.wav", 44100, 2));
+        som.write(ruido.data(), 400);
+    }
+    auto ler = [](const char* caminho) {
+        std::ifstream lido(caminho, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(lido)), {});
+    };
+    std::string flac = ler("ruido.flac");
+    // The same sound with its data chunk moved before its format chunk: SFML divides by the sample
+    // size it has not read yet.
+    std::string wav = ler("curto.wav");
+    ASSERT_EQ(wav.substr(12, 4), "fmt ");
+    std::string semFormato = wav.substr(0, 12) + wav.substr(36) + wav.substr(12, 24);
+    std::string bmp = "BM";
+    for (uint32_t v : {154u, 0u, 54u, 40u, 6u, 0x04000091u, 0x00180001u}) // 6 x 67 million pixels
+        bmp.append(reinterpret_cast<const char*>(&v), 4);
+    bmp.resize(154, 'Z');
+    escreverRecursos(
+        {{"ruido.flac", flac}, {"enorme.bmp", bmp}, {"curto.wav", wav}, {"sem formato.wav", semFormato}},
+        plataforma_pegarChave());
+
+    // The byte after the second block's header is its first chunk's control byte: flipped, no decoder
+    // takes it.
+    unsigned char chave[16];
+    memcpy(chave, plataforma_pegarChave(), 16);
+    char caminho[] = "recursos.dad";
+    _arquivo* cifrado = arquivo_lerAES(plataforma_lerArquivo(caminho), chave);
+    ASSERT_NE(cifrado, nullptr);
+    std::vector<unsigned char> xz(cifrado->tamanho(cifrado));
+    ASSERT_EQ(cifrado->ler(cifrado, xz.data(), unsigned(xz.size())), xz.size());
+    cifrado->fechar(cifrado);
+    ASSERT_GT(xz.size(), 3u * 65536u);
+    xz[65536 + (xz[65536] + 1) * 4] ^= 0x80;
+    _arquivo* w = arquivo_criarAES(plataforma_criarArquivo(caminho), chave);
+    w->escrever(w, xz.data(), unsigned(xz.size()));
+    w->fechar(w);
+    ASSERT_EQ(plataforma_iniciar('N'), nullptr);
+
+    char nome[] = "ruido.flac";
+    Recurso* r = plataforma_pegarRecurso(nome);
+    ASSERT_EQ(r->getSize(), sf::Int64(flac.size()));
+    std::vector<char> tudo(flac.size());
+    sf::Int64 parte = r->read(tudo.data(), sf::Int64(tudo.size()));
+    EXPECT_GT(parte, 0);
+    EXPECT_LT(parte, sf::Int64(flac.size())) << "the damaged block stops the member";
+    EXPECT_EQ(r->read(tudo.data(), 1), 0);
+    EXPECT_EQ(r->tell(), r->getSize());
+    EXPECT_EQ(r->seek(10), 10);
+    EXPECT_EQ(r->tell(), 10) << "a seek goes back into the readable part";
+    EXPECT_EQ(r->read(tudo.data(), 4), 4);
+    delete r;
+
+    r = plataforma_pegarRecurso(nome);
+    sf::InputSoundFile decodificador;
+    ASSERT_TRUE(decodificador.openFromStream(*r));
+    std::vector<sf::Int16> amostras(4096);
+    sf::Uint64 total = 0, n = 0;
+    while ((n = decodificador.read(amostras.data(), amostras.size())) > 0 && total < ruido.size())
+        total += n;
+    EXPECT_LT(total, ruido.size()) << "decoding ends where the member does";
+    delete r;
+
+    char enorme[] = "ENORME.BMP";
+    r = plataforma_pegarRecurso(enorme);
+    EXPECT_EQ(r->getSize(), 154);
+    char b[4];
+    EXPECT_EQ(r->read(b, 4), 0);
+    EXPECT_EQ(r->tell(), 154);
+    sf::Image imagem;
+    EXPECT_FALSE(imagem.loadFromStream(*r));
+    delete r;
+
+    for (auto [membro, abre] :
+         {std::pair<const char*, bool>{"curto.wav", true}, {"sem formato.wav", false}}) {
+        r = plataforma_pegarRecurso(const_cast<char*>(membro));
+        sf::InputSoundFile wavLido;
+        EXPECT_EQ(wavLido.openFromStream(*r), abre) << membro;
+        delete r;
+    }
+}
+
 TEST_F(Plataforma, ClipboardCarriesText) {
     if (!getenv("DISPLAY")) GTEST_SKIP() << "no display";
     char texto[] = "musgo 42";
@@ -212,7 +312,7 @@ int executar(const std::string& comando, std::string* saida) {
 TEST_F(Plataforma, ProgramWithoutAReadableArchivePrintsWhyAndFails) {
     std::string erros;
     EXPECT_EQ(executar("\"" MOSSROVER2_BINARIO "\" 2>&1 >/dev/null", &erros), 1);
-    EXPECT_EQ(erros.rfind("Erro ao abrir arquivo de recursos\nrecursos.dad nao pode ser lido em ", 0), 0u)
+    EXPECT_EQ(erros.rfind("Erro ao abrir arquivo de recursos: recursos.dad nao pode ser lido em ", 0), 0u)
         << erros;
     // With an archive the game starts and runs until its window is closed: stop it after a while. Its
     // pictures are missing, and each is named once.
