@@ -186,20 +186,23 @@ TEST(FimReal, DISABLED_TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnThe
             ASSERT_EQ(tecla(passo), 0);
         }
     };
-    // The closing's white screen, or its picture over it (the picture is dark: between the two, the
-    // screen is neither for a moment).
+    // The closing's white screen, or its picture with the donut: the picture alone is too dark to tell
+    // from a dark part of the cave.
     auto fechando = [&] {
-        return capturarTela(&tela) && (brancura(tela, 200) > 0.5 || comparar(tela, fim).iguais > 0.5);
+        if (!capturarTela(&tela)) return false;
+        Comparacao c = comparar(tela, fim);
+        return brancura(tela, 180) > 0.5 || (c.iguais > 0.5 && c.rosa > 5000);
     };
     unsigned feitas = 0;
     for (; feitas < TENTATIVAS; feitas++) {
         unsigned atraso = feitas * CICLO;
         if (feitas > 0) {
-            // Looked at several times in the last 1.5 s before the next attempt's first key.
+            // Looked at several times in the last 1.5 s before the next attempt's first key: an end reached
+            // a second or two before shows its white screen by then.
             auto proxima = inicio + std::chrono::milliseconds(tentativa.front().tempo + atraso);
             bool fechamento = false;
             for (auto olhar = proxima - std::chrono::milliseconds(1500); !fechamento && olhar < proxima;
-                 olhar += std::chrono::milliseconds(300)) {
+                 olhar += std::chrono::milliseconds(200)) {
                 std::this_thread::sleep_until(olhar);
                 fechamento = fechando();
             }
