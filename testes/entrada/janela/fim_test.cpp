@@ -162,22 +162,26 @@ TEST(FimReal, DISABLED_TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnThe
     auto tecla = [](const _simulacao_passo& passo) {
         return xdotool(std::string(passo.pressionar ? "keydown " : "keyup ") + nomeX(passo.tecla));
     };
-    sf::Image tela;
-    for (const _simulacao_passo& passo : abertura) {
-        std::this_thread::sleep_until(inicio + std::chrono::milliseconds(passo.tempo));
-        ASSERT_EQ(tecla(passo), 0);
-    }
     // The white screen, once the logo over it is gone, starts to fade at a known game time: the test's
-    // clock is set by it.
+    // clock is set by it. The screen is watched from the start, while the opening's keys go.
+    sf::Image tela;
+    size_t enviados = 0;
     bool branca = false, desbotou = false;
     while (!desbotou && Relogio::now() < inicio + std::chrono::milliseconds(DESBOTA + 15000)) {
+        for (; enviados < abertura.size() &&
+               Relogio::now() >= inicio + std::chrono::milliseconds(abertura[enviados].tempo);
+             enviados++)
+            ASSERT_EQ(tecla(abertura[enviados]), 0);
         ASSERT_TRUE(capturarTela(&tela));
         double b = brancura(tela, 250);
         branca = branca || b > 0.9;
         desbotou = branca && b < 0.5;
-        if (!desbotou) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!desbotou) std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
     ASSERT_TRUE(desbotou) << "the opening's white screen " << (branca ? "did not fade" : "was not seen");
+    // No key stays down.
+    for (; enviados < abertura.size(); enviados++)
+        ASSERT_EQ(tecla(abertura[enviados]), 0);
     inicio = Relogio::now() - std::chrono::milliseconds(DESBOTA);
 
     auto tocar = [&](const std::vector<_simulacao_passo>& passos, unsigned atraso) {
