@@ -10,11 +10,11 @@
 // so the test plays the try again, one size cycle later, until the closing is on screen (at most four
 // times).
 //
-// Disabled: on a machine loaded about seven times over its two cores, 3 of 8 runs reached the end
-// within four tries. A try fails more often than in the fixed-step harness: the character jumps over
-// the trampoline's board to the valley's far side, and the jump meant to bring it back from there does
-// not in real time; flights also end on the ledge over the bridge or on the rocks above, where no try
-// starts. Run it with --gtest_also_run_disabled_tests.
+// Disabled: on a machine loaded about seven times over its two cores, 2 of 8 runs reached the end
+// within four tries (both on the second). A try fails more often than in the fixed-step harness: the
+// character jumps over the trampoline's board to the valley's far side, and the jump meant to bring it back
+// from there does not in real time; flights also end on the ledge over the bridge or on the rocks above,
+// where no try starts. Run it with --gtest_also_run_disabled_tests.
 #include "tela_propria.h"
 
 #include "roteiro.h"
