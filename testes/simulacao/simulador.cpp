@@ -3,9 +3,12 @@
 //   simulador [minutes] [step in ms] [S to draw every frame] [-quadros folder n]
 //   simulador -roteiro file [step in ms] [S] [-quadros folder n]
 //   simulador -resistencia minutes [step in ms]
+// Real-time frames are neither even nor alike from run to run: -variar gives every frame a random length
+// between the step and a longer one, and -rastro prints where the character is as the run goes.
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "fisica/fisica.h"
+#include "principal/principal.h"
 #include "resistencia.h"
 #include "roteiro.h"
 #include "simulacao.h"
@@ -13,9 +16,11 @@
 
 #include "ferramentas/argumentos.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,7 +34,9 @@ static const char* const SIMULADOR_USO =
     "  -roteiro  corre o roteiro do arquivo, do inicio do jogo ate a sua linha fim\n"
     "  -quadros  desenha e grava um quadro a cada n (1 a 1000000) como PNG na pasta, criada se faltar\n"
     "  -resistencia  joga em volta pelos trampolins e pela ponte por 3 a 1440 minutos, sem desenhar,\n"
-    "            escreve a memoria e as contagens a cada minuto e falha se alguma cresce\n";
+    "            escreve a memoria e as contagens a cada minuto e falha se alguma cresce\n"
+    "  -variar maximo semente  cada quadro dura entre passo e maximo ms, sorteado a partir da semente\n"
+    "  -rastro ms  escreve a posicao do personagem a cada ms de jogo\n";
 
 namespace {
 
@@ -41,6 +48,9 @@ struct _simulador_opcoes {
     const char* quadros = nullptr; // folder of the pictures, as given
     long cada = 0;                 // a picture every this many frames
     long resistencia = 0;          // minutes of the long run; 0 for none
+    long maximo = 0;               // the longest random frame, ms; 0: every frame lasts the step
+    long semente = 0;
+    long rastro = 0; // a position line every this many ms of game time; 0: none
 };
 
 // "-roteiro file" and "-quadros folder n", each at most once, anywhere; the rest kept in order.
@@ -61,6 +71,15 @@ bool SIMULADOR_lerOpcoesNomeadas(int argc, char** argv, _simulador_opcoes* o,
                 return false;
             o->quadros = argv[i + 1];
             i += 2;
+        } else if (strcmp(argv[i], "-variar") == 0) {
+            if (o->maximo || i + 2 >= argc || !ferramentas_lerInteiro(argv[i + 1], 1, 1000, &o->maximo) ||
+                !ferramentas_lerInteiro(argv[i + 2], 0, 1000000000, &o->semente))
+                return false;
+            i += 2;
+        } else if (strcmp(argv[i], "-rastro") == 0) {
+            if (o->rastro || i + 1 >= argc || !ferramentas_lerInteiro(argv[i + 1], 1, 1000000, &o->rastro))
+                return false;
+            i += 1;
         } else {
             resto->push_back(argv[i]);
         }
@@ -100,6 +119,37 @@ bool SIMULADOR_posicaoDoPersonagem(double* x, double* y) {
                                        nullptr) /
          10.0;
     return true;
+}
+
+// Frames of random length, with every action run before the first frame that reaches its time, as the
+// harness does; and the character's position printed every `rastro` ms.
+unsigned long SIMULADOR_executarVariando(const _simulador_opcoes& o, unsigned duracao,
+                                         std::vector<_simulacao_acao> acoes) {
+    std::stable_sort(acoes.begin(), acoes.end(),
+                     [](const _simulacao_acao& a, const _simulacao_acao& b) { return a.tempo < b.tempo; });
+    std::mt19937 gerador(static_cast<unsigned>(o.semente));
+    long maximo = o.maximo > o.passo ? o.maximo : o.passo;
+    std::uniform_int_distribution<long> sorteio(o.passo, maximo);
+    size_t proxima = 0;
+    unsigned fim = tempo_tempoAtual() + duracao, rastro = 0;
+    unsigned long quadros = 0;
+    while (tempo_tempoAtual() < fim) {
+        while (proxima < acoes.size() && acoes[proxima].tempo <= tempo_tempoAtual())
+            acoes[proxima++].fazer();
+        auto passo = static_cast<unsigned>(o.maximo ? sorteio(gerador) : o.passo);
+        tempo_avancar(passo);
+        principal_atualizar(static_cast<int>(passo));
+        quadros++;
+        double x = 0, y = 0;
+        if (o.rastro && tempo_tempoAtual() >= rastro && SIMULADOR_posicaoDoPersonagem(&x, &y)) {
+            printf("%u ms: x %.1f, y %.1f\n", tempo_tempoAtual(), x, y);
+            rastro = tempo_tempoAtual() - tempo_tempoAtual() % static_cast<unsigned>(o.rastro) +
+                     static_cast<unsigned>(o.rastro);
+        }
+    }
+    while (proxima < acoes.size() && acoes[proxima].tempo <= tempo_tempoAtual())
+        acoes[proxima++].fazer();
+    return quadros;
 }
 
 void SIMULADOR_resumir(unsigned long ms, unsigned long quadros, long passo, double segundos) {
@@ -151,7 +201,9 @@ int main(int argc, char** argv) {
     unsigned duracao =
         o.roteiro ? (fim > inicio ? fim - inicio : 0) : static_cast<unsigned>(o.minutos * 60000);
     auto relogio = std::chrono::steady_clock::now();
-    unsigned long quadros = simulacao_executar(duracao, static_cast<unsigned>(o.passo), std::move(acoes));
+    unsigned long quadros =
+        o.maximo || o.rastro ? SIMULADOR_executarVariando(o, duracao, std::move(acoes))
+                             : simulacao_executar(duracao, static_cast<unsigned>(o.passo), std::move(acoes));
     double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - relogio).count();
     SIMULADOR_resumir(tempo_tempoAtual() - inicio, quadros, o.passo, segundos);
     simulacao_pegarQuadrosGravados(&erro);

@@ -1,11 +1,20 @@
-// The game binary played in real time: the second end's walkthrough, key by key through xdotool at its
-// wall-clock times, reaches the end sequence, and the screen then shows the closing picture with the
+// The game binary played in real time: the second end's walkthrough, key by key through xdotool at the
+// game's own times, reaches the end sequence, and the screen then shows the closing picture with the
 // donut over it.
 //
-// Disabled until the walkthrough holds in real time: its mount onto trampoline 1 and its flight across
-// the cave were found at 16 ms frames, and the game's own frames under Xvfb differ enough (and its
-// clock starts a little apart from the test's) that the character overshoots the board or misses the
-// bridge. Run it with --gtest_also_run_disabled_tests.
+// The game's clock is not the wall clock: a frame longer than a second counts for one or two, so a
+// level that takes seconds to load leaves the game's clock whole seconds behind. The test sets its
+// clock by the opening's white screen, which starts to fade at a known game time.
+// The flight across the cave is touchy, and real frames are neither even nor alike from run to run: a
+// try that fails nearly always leaves the character back in the valley where the walkthrough starts,
+// so the test plays the try again, one size cycle later, until the closing is on screen (at most four
+// times).
+//
+// Disabled: on a machine loaded about seven times over its two cores, 2 of 8 runs reached the end
+// within four tries (both on the second). A try fails more often than in the fixed-step harness: the
+// character jumps over the trampoline's board to the valley's far side, and the jump meant to bring it back
+// from there does not in real time; flights also end on the ledge over the bridge or on the rocks above,
+// where no try starts. Run it with --gtest_also_run_disabled_tests.
 #include "tela_propria.h"
 
 #include "roteiro.h"
@@ -15,6 +24,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -22,6 +32,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -64,6 +75,7 @@ struct Comparacao {
 };
 
 Comparacao comparar(const sf::Image& tela, const sf::Image& fim) {
+    if (tela.getSize().x == 0 || fim.getSize().x == 0) return {0, 0};
     sf::Vector2u t = tela.getSize(), f = fim.getSize();
     unsigned long iguais = 0;
     Comparacao c = {0, 0};
@@ -79,6 +91,29 @@ Comparacao comparar(const sf::Image& tela, const sf::Image& fim) {
     return c;
 }
 
+// Share of the screen's pixels that are white, or all but white.
+double brancura(const sf::Image& tela, int minimo) {
+    sf::Vector2u t = tela.getSize();
+    unsigned long brancos = 0;
+    for (unsigned y = 0; y < t.y; y++) {
+        for (unsigned x = 0; x < t.x; x++) {
+            sf::Color p = tela.getPixel(x, y);
+            if (p.r >= minimo && p.g >= minimo && p.b >= minimo) brancos++;
+        }
+    }
+    return t.x && t.y ? static_cast<double>(brancos) / (static_cast<double>(t.x) * t.y) : 0;
+}
+
+// The character changes size every 10 s: an attempt that fails (most fall back down the slope into the
+// valley, where the walkthrough starts) can be played again one whole cycle later, in the same state.
+const unsigned CICLO = 20000;
+const unsigned TENTATIVAS = 4;
+// The game takes no keys before this: the steps from here on are one attempt.
+const unsigned PRIMEIRA_TECLA = 12500;
+// The opening's white screen starts to fade at 12 s of game time; a screen that is no longer mostly
+// pure white has been drawn a frame or so after that.
+const unsigned DESBOTA = 12100;
+
 TEST(FimReal, DISABLED_TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnTheClosingPictureAndTheDonut) {
     std::string caminho = std::string(MOSSROVER2_ROTEIROS) + "/fim2.txt";
     _simulacao_roteiro roteiro;
@@ -86,9 +121,15 @@ TEST(FimReal, DISABLED_TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnThe
     ASSERT_TRUE(simulacao_interpretarRoteiro(lerArquivo(caminho), caminho, &roteiro, &erro)) << erro;
     for (const _simulacao_passo& passo : roteiro.passos)
         ASSERT_NE(nomeX(passo.tecla), nullptr) << simulacao_pegarNomeTecla(passo.tecla);
+    std::vector<_simulacao_passo> abertura, tentativa;
+    for (const _simulacao_passo& passo : roteiro.passos)
+        (passo.tempo < PRIMEIRA_TECLA ? abertura : tentativa).push_back(passo);
+    ASSERT_FALSE(tentativa.empty());
+    ASSERT_GT(tentativa.front().tempo, DESBOTA + 300);
+    sf::Image fim;
+    ASSERT_TRUE(fim.loadFromFile("recursos/fim2.png"));
 
-    // The game clock starts with the program, well within the slack the walkthrough leaves.
-    auto inicio = Relogio::now();
+    auto partida = Relogio::now();
     pid_t jogo = fork();
     ASSERT_GE(jogo, 0);
     if (jogo == 0) {
@@ -96,8 +137,18 @@ TEST(FimReal, DISABLED_TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnThe
         execl(MOSSROVER2_BINARIO, "mossrover2", static_cast<char*>(nullptr));
         _exit(127);
     }
+    // A failed assertion leaves the game running: end it then.
+    struct Encerrar {
+        pid_t jogo;
+        ~Encerrar() {
+            if (jogo > 0 && waitpid(jogo, nullptr, WNOHANG) == 0) {
+                kill(jogo, SIGKILL);
+                waitpid(jogo, nullptr, 0);
+            }
+        }
+    } encerrar{jogo};
     JanelaX janela = 0;
-    while (!janela && Relogio::now() - inicio < std::chrono::seconds(30)) {
+    while (!janela && Relogio::now() - partida < std::chrono::seconds(60)) {
         janela = procurarJanela("Moss Rover 2");
         if (!janela) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -105,23 +156,88 @@ TEST(FimReal, DISABLED_TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnThe
     ASSERT_TRUE(esperarVisivel(janela));
     ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(janela)), 0);
 
-    for (const _simulacao_passo& passo : roteiro.passos) {
-        std::this_thread::sleep_until(inicio + std::chrono::milliseconds(passo.tempo));
-        ASSERT_EQ(xdotool(std::string(passo.pressionar ? "keydown " : "keyup ") + nomeX(passo.tecla)), 0);
+    // The game's clock runs from its start, but a frame longer than a second (the first one, after the
+    // level has loaded, on a busy machine) counts for less than a second or two: the game's clock can
+    // trail the wall clock by whole seconds. Until the opening shows where the game's clock is, count
+    // from the window, which appears in the first frame, a second or so into the game.
+    auto inicio = Relogio::now() - std::chrono::milliseconds(1000);
+    auto tecla = [](const _simulacao_passo& passo) {
+        return xdotool(std::string(passo.pressionar ? "keydown " : "keyup ") + nomeX(passo.tecla));
+    };
+    // The white screen, once the logo over it is gone, starts to fade at a known game time: the test's
+    // clock is set by it. The screen is watched from the start, while the opening's keys go.
+    sf::Image tela;
+    size_t enviados = 0;
+    bool branca = false, desbotou = false;
+    while (!desbotou && Relogio::now() < inicio + std::chrono::milliseconds(DESBOTA + 15000)) {
+        for (; enviados < abertura.size() &&
+               Relogio::now() >= inicio + std::chrono::milliseconds(abertura[enviados].tempo);
+             enviados++)
+            ASSERT_EQ(tecla(abertura[enviados]), 0);
+        ASSERT_TRUE(capturarTela(&tela));
+        double b = brancura(tela, 250);
+        branca = branca || b > 0.9;
+        desbotou = branca && b < 0.5;
+        if (!desbotou) std::this_thread::sleep_for(std::chrono::milliseconds(40));
     }
-    std::this_thread::sleep_until(inicio + std::chrono::milliseconds(roteiro.fim));
+    ASSERT_TRUE(desbotou) << "the opening's white screen " << (branca ? "did not fade" : "was not seen");
+    // No key stays down.
+    for (; enviados < abertura.size(); enviados++)
+        ASSERT_EQ(tecla(abertura[enviados]), 0);
+    inicio = Relogio::now() - std::chrono::milliseconds(DESBOTA);
+
+    auto tocar = [&](const std::vector<_simulacao_passo>& passos, unsigned atraso) {
+        for (const _simulacao_passo& passo : passos) {
+            std::this_thread::sleep_until(inicio + std::chrono::milliseconds(passo.tempo + atraso));
+            ASSERT_EQ(tecla(passo), 0);
+        }
+    };
+    // The closing's white screen, or its picture with the donut: the picture alone is too dark to tell
+    // from a dark part of the cave.
+    auto fechando = [&] {
+        if (!capturarTela(&tela)) return false;
+        Comparacao c = comparar(tela, fim);
+        return brancura(tela, 180) > 0.5 || (c.iguais > 0.5 && c.rosa > 5000);
+    };
+    unsigned feitas = 0;
+    for (; feitas < TENTATIVAS; feitas++) {
+        unsigned atraso = feitas * CICLO;
+        if (feitas > 0) {
+            // Looked at several times in the last 1.5 s before the next attempt's first key: an end reached
+            // a second or two before shows its white screen by then.
+            auto proxima = inicio + std::chrono::milliseconds(tentativa.front().tempo + atraso);
+            bool fechamento = false;
+            for (auto olhar = proxima - std::chrono::milliseconds(1500); !fechamento && olhar < proxima;
+                 olhar += std::chrono::milliseconds(200)) {
+                std::this_thread::sleep_until(olhar);
+                fechamento = fechando();
+            }
+            if (fechamento) break;
+            // What each failed attempt left, for whoever has to find out why.
+            tela.saveToFile("fim2-real-" + std::to_string(feitas) + ".png");
+        }
+        tocar(tentativa, atraso);
+        ASSERT_FALSE(HasFatalFailure());
+    }
+    RecordProperty("attempts", static_cast<int>(feitas));
+    std::printf("attempts played: %u\n", feitas);
+    // The donut comes 2 s after the closing starts, and turns there from then on.
+    std::this_thread::sleep_until(inicio + std::chrono::milliseconds(roteiro.fim + (feitas - 1) * CICLO));
+    Comparacao c = {0, 0};
+    for (int i = 0; i < 10 && (c.iguais <= 0.5 || c.rosa <= 5000); i++) {
+        if (i) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        ASSERT_TRUE(capturarTela(&tela));
+        c = comparar(tela, fim);
+    }
     std::string foto = "fim2-real.png";
-    ASSERT_EQ(system(("import -window root " + foto).c_str()), 0);
+    tela.saveToFile(foto);
 
     ASSERT_TRUE(pedirFechamento(janela));
     int status = 0;
     waitpid(jogo, &status, 0);
+    encerrar.jogo = 0;
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 
-    sf::Image tela, fim;
-    ASSERT_TRUE(tela.loadFromFile(foto));
-    ASSERT_TRUE(fim.loadFromFile("recursos/fim2.png"));
-    Comparacao c = comparar(tela, fim);
     EXPECT_GT(c.iguais, 0.5) << "the closing picture is not on screen (see " << foto << ")";
     EXPECT_GT(c.rosa, 5000u) << "no donut on screen (see " << foto << ")";
 }

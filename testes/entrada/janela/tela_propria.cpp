@@ -121,6 +121,41 @@ bool pedirFechamento(JanelaX janela) {
     return true;
 }
 
+bool capturarTela(sf::Image* imagem) {
+    Display* tela = telaX();
+    if (!tela) return false;
+    Window raiz = DefaultRootWindow(tela);
+    XWindowAttributes atributos{};
+    if (!XGetWindowAttributes(tela, raiz, &atributos)) return false;
+    XImage* foto = XGetImage(tela, raiz, 0, 0, static_cast<unsigned>(atributos.width),
+                             static_cast<unsigned>(atributos.height), AllPlanes, ZPixmap);
+    if (!foto) return false;
+    auto w = static_cast<unsigned>(foto->width), h = static_cast<unsigned>(foto->height);
+    // Each channel's place in a pixel, from its mask: the lowest set bit.
+    auto canal = [](unsigned long valor, unsigned long mascara) -> sf::Uint8 {
+        if (!mascara) return 0;
+        while (!(mascara & 1)) {
+            mascara >>= 1;
+            valor >>= 1;
+        }
+        return static_cast<sf::Uint8>((valor & mascara) * 255 / mascara);
+    };
+    std::vector<sf::Uint8> rgba(static_cast<size_t>(w) * h * 4);
+    for (unsigned y = 0; y < h; y++) {
+        for (unsigned x = 0; x < w; x++) {
+            unsigned long p = XGetPixel(foto, static_cast<int>(x), static_cast<int>(y));
+            sf::Uint8* destino = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+            destino[0] = canal(p, foto->red_mask);
+            destino[1] = canal(p, foto->green_mask);
+            destino[2] = canal(p, foto->blue_mask);
+            destino[3] = 255;
+        }
+    }
+    XDestroyImage(foto);
+    imagem->create(w, h, rgba.data());
+    return true;
+}
+
 int xdotool(const std::string& argumentos) {
     int status = system(("xdotool " + argumentos).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

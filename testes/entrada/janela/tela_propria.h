@@ -4,6 +4,8 @@
 // window manager does that the tests need: find a window by its title and ask it to close.
 #pragma once
 
+#include <SFML/Graphics/Image.hpp>
+
 #include <string>
 
 // An X window id. Xlib's header stays out of the tests: its macros (None, Status...) clash with SFML's
@@ -17,5 +19,8 @@ JanelaX procurarJanela(const char* titulo);
 // What a window manager's close button sends: a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW.
 // False when the window does not take part in that protocol (a manager would then kill its client).
 bool pedirFechamento(JanelaX janela);
+// What the server shows on its whole screen, into *imagem; false when it cannot be read. In-process
+// and quick: a test can look at the screen while a game runs without taking its processor time.
+bool capturarTela(sf::Image* imagem);
 // Runs xdotool with the arguments on this server; its exit status.
 int xdotool(const std::string& argumentos);
