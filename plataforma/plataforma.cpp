@@ -155,6 +155,14 @@ Recurso* plataforma_pegarRecurso(char* nome) {
     return new Recurso(nome);
 }
 
+unsigned plataforma_pegarQuantidadeRecursos() {
+    return PLATAFORMA.recursos ? arquivo_pegarQuantidade(PLATAFORMA.recursos) : 0;
+}
+
+const char* plataforma_pegarNomeRecurso(unsigned i, unsigned* tamanho) {
+    return PLATAFORMA.recursos ? arquivo_pegarNome(PLATAFORMA.recursos, i, tamanho) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Clipboard
 // ---------------------------------------------------------------------------------------------------

@@ -51,6 +51,12 @@ class Recurso : public sf::InputStream {
 
 // Always an object (the caller deletes it); a missing member shows as getSize() == 0.
 Recurso* plataforma_pegarRecurso(char* nome);
+// Entries of the open resource archive in directory order (repeats of a name included); 0 when none is
+// open.
+unsigned plataforma_pegarQuantidadeRecursos();
+// Name of entry i (1-based) and, when tamanho is given, its size in bytes; null beyond the last. The
+// text is the archive's and lives until the archive is closed.
+const char* plataforma_pegarNomeRecurso(unsigned i, unsigned* tamanho);
 
 // Plain files, opened by path relative to the working directory; null on failure.
 _arquivo* plataforma_lerArquivo(char* caminho);

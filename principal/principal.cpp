@@ -50,8 +50,11 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
         if (const char* motivo = plataforma_pegarMotivo()) fprintf(stderr, "%s\n", motivo);
         return false;
     }
+    // The level's pictures are decoded on the second core while the main thread builds the level.
+    video_anteciparImagens();
     entidades_iniciar(opcoes->log); // the game content builds the whole level here
     video_criarJanela();
+    video_encerrarAntecipacao();
     return true;
 }
 

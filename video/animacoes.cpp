@@ -43,7 +43,7 @@ unsigned video_criarAnimacao(unsigned textura) {
         return 0;
     }
     // One frame large; the division comes first, so a remainder of the picture is dropped.
-    sf::Vector2u tamanho = t->imagem->getSize();
+    sf::Vector2u tamanho = t->tamanho;
     impressao->largura = static_cast<long>(tamanho.x / t->quadrosX) * 10;
     impressao->altura = static_cast<long>(tamanho.y / t->quadrosY) * 10;
     animacao->textura = textura;
@@ -196,7 +196,7 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
     _video_textura* textura = VIDEO_pegarTextura(static_cast<unsigned>(animacao->textura));
     if (!textura) return NAO_ENCONTRADA;
 
-    sf::Vector2u tamanho = textura->imagem->getSize();
+    sf::Vector2u tamanho = textura->tamanho;
     unsigned fw = tamanho.x / textura->quadrosX, fh = tamanho.y / textura->quadrosY;
 
     // Sizes and offsets are products of whole numbers: worked out in double, 320 tenths at scale 1000
