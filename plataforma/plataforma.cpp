@@ -163,6 +163,10 @@ const char* plataforma_pegarNomeRecurso(unsigned i, unsigned* tamanho) {
     return PLATAFORMA.recursos ? arquivo_pegarNome(PLATAFORMA.recursos, i, tamanho) : nullptr;
 }
 
+_arquivo* plataforma_lerConteudoRecursos() {
+    return PLATAFORMA.recursos ? arquivo_lerConteudo(PLATAFORMA.recursos) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Clipboard
 // ---------------------------------------------------------------------------------------------------

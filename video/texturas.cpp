@@ -90,7 +90,8 @@ void VIDEO_avisarRecurso(const char* falta, const char* caminho, const std::stri
 // One picture member of the archive, decoded ahead.
 struct _video_antecipada {
     std::string nome;  // member name in lower case, as the archive's index matches names
-    Recurso* recurso;  // the member, opened on the main thread and then read only by the worker
+    uint32_t inicio;   // where the member starts in the archive's content
+    uint32_t tamanho;  // its size, bytes
     sf::Image* imagem; // the decoded picture once finished; null when it is left to the main thread
     char estado;       // 'P' waiting, 'D' being decoded, 'F' finished, 'T' taken by a texture
 };
@@ -99,8 +100,8 @@ static struct {
     std::vector<_video_antecipada> fila; // picture members in directory order
     size_t urgente;                      // the one the main thread waits for; fila.size() when none
     bool parar;                          // the worker ends after the picture under way
-    bool listada;                        // every picture member is in fila
-    std::mutex trava;                    // guards the fields above (the worker reads recurso unlocked)
+    _arquivo* conteudo;                  // the archive's content: the worker's alone while it runs
+    std::mutex trava;                    // guards fila, urgente and parar
     std::condition_variable mudou;       // a picture finished, or the main thread asked for one
     std::thread trabalhador;
     unsigned tomadas; // pictures taken by textures since the process started
@@ -160,16 +161,12 @@ static bool VIDEO_pngInteiro(const std::vector<unsigned char>& b) {
     return false;
 }
 
-// Reads the whole member and decodes it when it is a whole PNG file; null otherwise.
-static sf::Image* VIDEO_decodificarAntes(Recurso* recurso) {
-    sf::Int64 tamanho = recurso->getSize();
-    std::vector<unsigned char> bytes(static_cast<size_t>(tamanho));
-    sf::Int64 lidos = 0;
-    while (lidos < tamanho) {
-        sf::Int64 n = recurso->read(bytes.data() + lidos, tamanho - lidos);
-        if (n <= 0) return nullptr;
-        lidos += n;
-    }
+// Reads a member from the archive's content and decodes it when it is a whole PNG file; null otherwise.
+static sf::Image* VIDEO_decodificarAntes(_arquivo* conteudo, uint32_t inicio, uint32_t tamanho) {
+    std::vector<unsigned char> bytes(tamanho);
+    conteudo->irPara(conteudo, inicio);
+    if (conteudo->posicao(conteudo) != inicio || conteudo->ler(conteudo, bytes.data(), tamanho) != tamanho)
+        return nullptr;
     if (!VIDEO_pngInteiro(bytes)) return nullptr;
     sf::Image* imagem = new sf::Image();
     if (imagem->loadFromMemory(bytes.data(), bytes.size())) return imagem;
@@ -183,22 +180,18 @@ static void VIDEO_antecipar() {
     size_t seguinte = 0;
     for (;;) {
         size_t i;
-        Recurso* recurso;
+        uint32_t inicio, tamanho;
         {
-            std::unique_lock<std::mutex> trava(a.trava);
-            for (;;) {
-                while (seguinte < a.fila.size() && a.fila[seguinte].estado != 'P')
-                    seguinte++;
-                i = a.urgente < a.fila.size() && a.fila[a.urgente].estado == 'P' ? a.urgente : seguinte;
-                if (a.parar || i < a.fila.size()) break;
-                if (a.listada) return;
-                a.mudou.wait(trava);
-            }
-            if (a.parar) return;
+            std::lock_guard<std::mutex> trava(a.trava);
+            while (seguinte < a.fila.size() && a.fila[seguinte].estado != 'P')
+                seguinte++;
+            i = a.urgente < a.fila.size() && a.fila[a.urgente].estado == 'P' ? a.urgente : seguinte;
+            if (a.parar || i >= a.fila.size()) return;
             a.fila[i].estado = 'D';
-            recurso = a.fila[i].recurso;
+            inicio = a.fila[i].inicio;
+            tamanho = a.fila[i].tamanho;
         }
-        sf::Image* imagem = VIDEO_decodificarAntes(recurso);
+        sf::Image* imagem = VIDEO_decodificarAntes(a.conteudo, inicio, tamanho);
         {
             std::lock_guard<std::mutex> trava(a.trava);
             a.fila[i].imagem = imagem;
@@ -212,8 +205,14 @@ void video_anteciparImagens() {
     auto& a = VIDEO_ANTECIPACAO;
     video_encerrarAntecipacao();
     if (VIDEO.logar == 'S') return;
+    // Members lie back to back: each starts where the one before it ends.
+    struct Membro {
+        std::string nome;
+        uint32_t inicio, tamanho;
+    };
+    std::vector<Membro> membros;
+    uint32_t inicio = 0;
     unsigned quantidade = plataforma_pegarQuantidadeRecursos();
-    std::vector<std::string> nomes;
     for (unsigned i = 1; i <= quantidade; i++) {
         unsigned tamanho = 0;
         const char* nome = plataforma_pegarNomeRecurso(i, &tamanho);
@@ -221,38 +220,26 @@ void video_anteciparImagens() {
         size_t n = minusculo ? strlen(minusculo) : 0;
         // A member of no size takes the missing-picture path, which stays where it is asked for.
         if (minusculo && tamanho > 0 && n > 4 && strcmp(minusculo + n - 4, ".png") == 0)
-            nomes.push_back(minusculo);
+            membros.push_back({minusculo, inicio, tamanho});
         free(minusculo);
+        inicio += tamanho;
     }
-    if (nomes.empty()) return;
-    a.fila.reserve(nomes.size()); // the worker reads entries while more are added
-    a.urgente = nomes.size();
-    a.parar = false;
-    a.listada = false;
-    // Opening a member takes a while: the worker starts on the first ones while the rest are opened.
-    a.trabalhador = std::thread(VIDEO_antecipar);
-    for (const std::string& nome : nomes) {
+    for (const Membro& m : membros) {
         // Of a name the archive holds twice, the index decides which one an open finds: left alone.
         size_t vezes = 0;
-        for (const std::string& outro : nomes)
-            vezes += outro == nome;
-        if (vezes > 1) continue;
-        Recurso* recurso = plataforma_pegarRecurso(const_cast<char*>(nome.c_str())); // only read
-        if (recurso->getSize() <= 0) {
-            delete recurso;
-            continue;
-        }
-        {
-            std::lock_guard<std::mutex> trava(a.trava);
-            a.fila.push_back({nome, recurso, nullptr, 'P'});
-        }
-        a.mudou.notify_all();
+        for (const Membro& outro : membros)
+            vezes += outro.nome == m.nome;
+        if (vezes == 1) a.fila.push_back({m.nome, m.inicio, m.tamanho, nullptr, 'P'});
     }
-    {
-        std::lock_guard<std::mutex> trava(a.trava);
-        a.listada = true;
+    if (a.fila.empty()) return;
+    a.conteudo = plataforma_lerConteudoRecursos();
+    if (!a.conteudo) {
+        a.fila.clear();
+        return;
     }
-    a.mudou.notify_all();
+    a.urgente = a.fila.size();
+    a.parar = false;
+    a.trabalhador = std::thread(VIDEO_antecipar);
 }
 
 void video_encerrarAntecipacao() {
@@ -263,11 +250,11 @@ void video_encerrarAntecipacao() {
     }
     a.mudou.notify_all();
     if (a.trabalhador.joinable()) a.trabalhador.join();
-    for (_video_antecipada& p : a.fila) {
+    for (_video_antecipada& p : a.fila)
         delete p.imagem;
-        delete p.recurso;
-    }
     a.fila.clear();
+    if (a.conteudo) a.conteudo->fechar(a.conteudo);
+    a.conteudo = nullptr;
 }
 
 // The picture decoded ahead for caminho, waited for when it is under way or still waiting (it then goes
