@@ -108,11 +108,23 @@ inline bool CONTEUDO_ehPersonagem(unsigned corpo) {
 
 // --- The character's size-change listeners ("avisar tamanho") ---
 
-// Appends the object after the character's last entry and remembers where, in the object's "pos".
+// Adds the object after the character's last listener and remembers where, in the object's "pos".
+// Listeners that left cleared their entries to 0; the live ones are first moved down over those gaps,
+// in their order, so that the list stays as long as the objects the character touches at once rather
+// than growing by one entry at every visit to a trampoline or a bridge.
 inline void CONTEUDO_avisarTamanho(unsigned objeto, unsigned personagem) {
-    unsigned pos = dados_variavel_pegarTamanho(personagem, "avisar tamanho", 0) + 1;
-    dados_mudarVariavel(personagem, "avisar tamanho", static_cast<long>(objeto), 1, pos);
-    CONTEUDO_mudarVar(objeto, "pos", pos);
+    unsigned tamanho = dados_variavel_pegarTamanho(personagem, "avisar tamanho", 0);
+    unsigned vivos = 0;
+    for (unsigned i = 1; i <= tamanho; i++) {
+        long outro = dados_pegarVariavel(personagem, "avisar tamanho", 1, i);
+        if (!outro) continue;
+        if (++vivos == i) continue;
+        dados_mudarVariavel(personagem, "avisar tamanho", outro, 1, vivos);
+        dados_mudarVariavel(personagem, "avisar tamanho", 0, 1, i);
+        CONTEUDO_mudarVar(static_cast<unsigned>(outro), "pos", vivos);
+    }
+    dados_mudarVariavel(personagem, "avisar tamanho", static_cast<long>(objeto), 1, vivos + 1);
+    CONTEUDO_mudarVar(objeto, "pos", vivos + 1);
 }
 
 // Clears the object's entry (to 0: the character skips it).

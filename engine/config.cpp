@@ -282,3 +282,29 @@ const char* engine_destruirConfig(unsigned modulo, unsigned modelo, unsigned con
     ENGINE_liberarConfig(registroConfig);
     return ENGINE_apagarPersistente(&registro->configuracoes, config);
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Live counts
+// ---------------------------------------------------------------------------------------------------
+
+// Items held by one persistent vector of every model of every module.
+static unsigned ENGINE_contarEmModelos(_engine_vetorPersistente _engine_modelo::*colecao) {
+    unsigned total = 0;
+    for (unsigned m = 1; m <= ENGINE.modulos.quantidade; m++) {
+        _engine_modulo* modulo = ENGINE_pegarModulo(m);
+        if (!modulo) continue;
+        for (unsigned i = 1; i <= modulo->modelos.quantidade; i++) {
+            auto* modelo = static_cast<_engine_modelo*>(ENGINE_pegarPonteiro(&modulo->modelos, i));
+            if (modelo) total += (modelo->*colecao).quantidade - (modelo->*colecao).quantidadeLivres;
+        }
+    }
+    return total;
+}
+
+unsigned engine_pegarQuantidadeConfiguracoes() {
+    return ENGINE_contarEmModelos(&_engine_modelo::configuracoes);
+}
+
+unsigned engine_pegarQuantidadeAplicacoes() {
+    return ENGINE_contarEmModelos(&_engine_modelo::aplicacoes);
+}

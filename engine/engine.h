@@ -57,6 +57,13 @@ long engine_propriedade_pegarValor(unsigned modulo, unsigned modelo, unsigned pr
                                    char* mudou);
 const char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsigned propriedade,
                                           unsigned posicao, long valor);
+// 'S' when the value is managed (a resource is bound to it or references it): then only a read through
+// the engine gives its effective value. 'N' otherwise, and for an unknown property.
+char engine_propriedade_pegarGerenciada(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                        unsigned posicao);
+// Changes whenever some value becomes managed or stops being managed, so that a reader keeping which of
+// its values are managed knows when to ask again. Never 0.
+unsigned long engine_pegarGeracaoGerencia();
 // Called by a module when its object's value changed by itself.
 const char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsigned propriedade,
                                          unsigned posicao);
@@ -122,6 +129,8 @@ unsigned engine_vetorPersistente_adicionarPonteiro(unsigned modulo, unsigned vet
 void* engine_vetorPersistente_pegarPonteiro(unsigned modulo, unsigned vetor, unsigned posicao);
 unsigned engine_vetorPersistente_pegarTamanho(unsigned modulo, unsigned vetor);
 const char* engine_vetorPersistente_removerPosicao(unsigned modulo, unsigned vetor, unsigned posicao);
+// Items the vector holds now: its size less the freed slots below it. 0 for an unknown vector.
+unsigned engine_vetorPersistente_pegarQuantidade(unsigned modulo, unsigned vetor);
 
 // --- Configurations: timed scripts of property targets, applied to objects of one model ---
 
@@ -153,3 +162,13 @@ unsigned engine_config_cancelarPosicao(unsigned modulo, unsigned modelo, unsigne
 const char* engine_destruirConfig(unsigned modulo, unsigned modelo, unsigned config);
 // Brings every application of the model up to module time `agora`; `passo` is the time since the last call.
 const char* engine_config_configurar(unsigned modulo, unsigned modelo, unsigned long agora, int passo);
+
+// --- Live counts over every module, for checks that a long run does not pile records up ---
+
+// Configurations not yet destroyed.
+unsigned engine_pegarQuantidadeConfiguracoes();
+// Applications not yet cancelled, whether running, holding or finished: a finished one is kept until its
+// configuration is destroyed or it is cancelled.
+unsigned engine_pegarQuantidadeAplicacoes();
+// Resources (references and operations) not yet destroyed.
+unsigned engine_pegarQuantidadeRecursos();

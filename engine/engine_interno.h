@@ -150,6 +150,7 @@ struct _engine_estado {
     _engine_vetorPonteiro modulos;     // of _engine_modulo, by module number
     _engine_vetorPersistente recursos; // of _engine_recurso; handles are positions
     bool iniciado;                     // as given to engine_iniciar; kept, not used
+    unsigned long geracaoGerencia;     // counts every position becoming managed or unmanaged
 };
 
 extern _engine_estado ENGINE;

@@ -261,3 +261,7 @@ void ENGINE_invalidarRecurso(unsigned handle) {
     }
     if ((recurso = ENGINE_pegarRecurso(handle)) != nullptr) recurso->invalidando = 'N';
 }
+
+unsigned engine_pegarQuantidadeRecursos() {
+    return ENGINE.recursos.quantidade - ENGINE.recursos.quantidadeLivres;
+}

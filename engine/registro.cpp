@@ -83,6 +83,7 @@ const char* engine_iniciar(bool iniciado) {
     ENGINE_liberarVetorPonteiro(&ENGINE.modulos);
     ENGINE_liberarRecursos();
     ENGINE.iniciado = iniciado;
+    ENGINE.geracaoGerencia++;
     engine_registrarModulo(ENGINE_MODULO_ENGINE);
     return nullptr;
 }
@@ -192,6 +193,7 @@ _engine_posicao* ENGINE_criarPosicao(_engine_propriedade* propriedade, unsigned 
         free(registro);
         return nullptr;
     }
+    ENGINE.geracaoGerencia++;
     registro->valido = 'N';
     registro->valorBase = propriedade->pegar(posicao);
     registro->valorEfetivo = registro->valorBase;
@@ -279,5 +281,16 @@ const char* engine_propriedade_removerPosicao(unsigned modulo, unsigned modelo, 
         engine_destruirRecurso(static_cast<unsigned>(gerenciada->dependentes.itens[i - 1]));
     ENGINE_liberarVetorInteiro(&gerenciada->dependentes);
     ENGINE_limparPonteiro(&registro->posicoes, posicao);
+    ENGINE.geracaoGerencia++;
     return nullptr;
+}
+
+char engine_propriedade_pegarGerenciada(unsigned modulo, unsigned modelo, unsigned propriedade,
+                                        unsigned posicao) {
+    _engine_propriedade* registro = ENGINE_pegarPropriedade(modulo, modelo, propriedade, nullptr);
+    return registro && ENGINE_pegarPosicao(registro, posicao) ? 'S' : 'N';
+}
+
+unsigned long engine_pegarGeracaoGerencia() {
+    return ENGINE.geracaoGerencia;
 }

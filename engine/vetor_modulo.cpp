@@ -200,6 +200,11 @@ unsigned engine_vetorPersistente_pegarTamanho(unsigned modulo, unsigned vetor) {
     return v ? v->quantidade : 0;
 }
 
+unsigned engine_vetorPersistente_pegarQuantidade(unsigned modulo, unsigned vetor) {
+    _engine_vetorPersistente* v = ENGINE_vetorPersistente(ENGINE_pegarModulo(modulo), vetor);
+    return v ? v->quantidade - v->quantidadeLivres : 0;
+}
+
 const char* engine_vetorPersistente_removerPosicao(unsigned modulo, unsigned vetor, unsigned posicao) {
     _engine_modulo* registro = ENGINE_pegarModulo(modulo);
     if (!registro) return ENGINE_MODULO_INVALIDO;

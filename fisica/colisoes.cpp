@@ -326,3 +326,7 @@ char fisica_colisao_entreCorpos(unsigned colisao, unsigned corpoA, unsigned corp
     bool inverso = r->corpo1 == corpoB && r->corpo2 == corpoA;
     return direto || inverso ? 'S' : 'N';
 }
+
+unsigned fisica_pegarQuantidadeColisoes() {
+    return engine_vetorPersistente_pegarQuantidade(ENGINE_MODULO_FISICA, FISICA.colisoes);
+}

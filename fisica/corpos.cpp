@@ -8,6 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 
+void FISICA_mudouColocacao(_fisica_corpo* c) {
+    c->versao = ++FISICA.versoes;
+}
+
 namespace {
 
 const double PI = 3.14159265358979323846;
@@ -54,6 +58,7 @@ const char* FISICA_mudarCoordenada(unsigned e, long valor, int eixo) {
     origem.setZ(0);
     t.setOrigin(origem);
     c->movimento->setWorldTransform(t);
+    FISICA_mudouColocacao(c);
     FISICA_atualizarCaixa(e, c->rigido);
     return nullptr;
 }
@@ -99,6 +104,7 @@ const char* FISICA_mudarRotacao(unsigned e, long valor) {
     }
     t.setRotation(btQuaternion(btVector3(0, 0, 1), (btScalar)alvo));
     c->movimento->setWorldTransform(t);
+    FISICA_mudouColocacao(c);
     FISICA_atualizarCaixa(e, c->rigido);
     return nullptr;
 }
@@ -115,6 +121,7 @@ void FISICA_aplicarEscala(_fisica_corpo* c, btScalar valor, int eixo) {
     s[eixo] = valor;
     s.setZ(1);
     c->forma->setLocalScaling(s);
+    FISICA_mudouColocacao(c);
     for (int i = c->forma->getNumChildShapes() - 1; i >= 0; i--) {
         _fisica_anexo* a = (_fisica_anexo*)c->forma->getChildShape(i)->getUserPointer();
         btTransform t;
@@ -301,6 +308,7 @@ const char* FISICA_mudarDinamico(unsigned e, long valor) {
     if (!c) return CORPO_INVALIDO;
     if (valor == c->dinamico) return nullptr;
     c->dinamico = (char)valor;
+    FISICA_mudouColocacao(c);
     btRigidBody* rigido = c->rigido;
     if (c->dinamico == 'S') {
         FISICA_depois([e, rigido] {
@@ -361,6 +369,7 @@ void FISICA_aplicarMassa(_fisica_corpo* c) {
     FISICA.mundo->addRigidBody(r);
     r->setCenterOfMassTransform(t);
     r->setLinearVelocity(btVector3(0, 0, 0));
+    FISICA_mudouColocacao(c);
 }
 
 void FISICA_registrarPropriedadesCorpo() {
@@ -391,6 +400,11 @@ void FISICA_registrarPropriedadesCorpo() {
 
 _fisica_corpo* fisica_corpo(unsigned entidade) {
     return (_fisica_corpo*)engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_FISICA, FISICA.corpos, entidade);
+}
+
+unsigned long fisica_corpo_pegarVersao(unsigned entidade) {
+    _fisica_corpo* c = fisica_corpo(entidade);
+    return c ? c->versao : 0;
 }
 
 char fisica_existeCorpo(unsigned entidade) {
@@ -444,6 +458,7 @@ unsigned fisica_criarCorpo(unsigned entidade, long x, long y) {
         if (c && c->rigido == rigido && !rigido->getBroadphaseHandle()) FISICA.mundo->addRigidBody(rigido);
     });
     c->dinamico = 'N';
+    FISICA_mudouColocacao(c);
     return entidade;
 }
 

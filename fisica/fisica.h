@@ -59,6 +59,10 @@ unsigned fisica_criarCorpo(unsigned entidade, long x, long y);
 const char* fisica_destruirCorpo(unsigned entidade);
 char fisica_existeCorpo(unsigned entidade);
 _fisica_corpo* fisica_corpo(unsigned entidade);
+// A number that changes whenever the body's position, rotation or scale may have changed (a setter, a
+// step that moved it, a new body in the handle); never the same for two bodies. 0 when there is no body.
+// Lets a reader keep what it worked out from the placement until the body moves.
+unsigned long fisica_corpo_pegarVersao(unsigned entidade);
 
 unsigned fisica_configurarCorpo();
 unsigned fisica_config_criarPonto(unsigned config, unsigned destino, long acao);
@@ -93,6 +97,9 @@ const char* fisica_cancelarConfigFigura(unsigned aplicada);
 const char* fisica_tratarColisoes(unsigned entidade, unsigned corpo, const char* funcao);
 // Removes the entity's most recent subscription on body corpo.
 const char* fisica_pararDeTratarColisoes(unsigned entidade, unsigned corpo);
+
+// Collision records held now: pairs of figures touching, or parted for less than the grace time.
+unsigned fisica_pegarQuantidadeColisoes();
 
 // Inside a handler: the collision of the event, and whether it is starting or ending ('S'/'N').
 unsigned fisica_colisaoDoEvento();

@@ -26,6 +26,7 @@ struct _fisica_corpo {
     long torcao;            // held torque, likewise
     unsigned configuracoes; // integer vector: applications started through this module
     unsigned tratadores;    // pointer vector of _fisica_tratador
+    unsigned long versao;   // taken from FISICA.versoes at every change of placement
 };
 
 struct _fisica_figura {
@@ -72,6 +73,7 @@ struct _fisica_estado {
     btSequentialImpulseConstraintSolver* solucionador;
     btDiscreteDynamicsWorld* mundo;
     unsigned long tempoAtual; // ms, sum of every passo given to fisica_atualizar
+    unsigned long versoes;    // last placement version handed to a body
     unsigned corpos;          // pointer vector of _fisica_corpo, by entity handle
     unsigned figuras;         // persistent vector of _fisica_figura
     unsigned colisoes;        // persistent vector of _fisica_colisao
@@ -107,6 +109,8 @@ void FISICA_registrarPropriedadesFigura();
 _fisica_figura* FISICA_pegarFigura(unsigned figura);
 // The Bullet part of a mass change on a dynamic body.
 void FISICA_aplicarMassa(_fisica_corpo* corpo);
+// Gives the body a new placement version: call after anything that may move, turn or rescale it.
+void FISICA_mudouColocacao(_fisica_corpo* corpo);
 // Takes one attachment out of its body's compound (the body may already have left corpos) and out of
 // its figure, releasing both.
 void FISICA_removerAnexo(btCompoundShape* forma, _fisica_anexo* anexo);

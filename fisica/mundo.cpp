@@ -146,7 +146,11 @@ int fisica_atualizar(int passo) {
                                        FISICA_CORPO_VELOCIDADE_Y,
                                        FISICA_CORPO_VELOCIDADE_ROT};
     for (unsigned e = 1; e <= tamanho; e++) {
-        if (!fisica_corpo(e)) continue;
+        _fisica_corpo* corpo = fisica_corpo(e);
+        if (!corpo) continue;
+        // Only bodies the world integrates move in a step; kinematic ones move through their setters.
+        if (corpo->dinamico == 'S' || !corpo->rigido->isStaticOrKinematicObject())
+            FISICA_mudouColocacao(corpo);
         for (unsigned p : movidas)
             engine_propriedade_invalidar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, p, e);
     }

@@ -109,7 +109,10 @@ const char* plataforma_pegarMotivo() {
 
 void plataforma_atualizar() {}
 
-void plataforma_finalizar() {}
+void plataforma_finalizar() {
+    arquivo_fecharArquivos(PLATAFORMA.recursos);
+    PLATAFORMA.recursos = 0;
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Resources

@@ -16,6 +16,7 @@ const char* plataforma_iniciar(char log);
 // Null, or one line saying why the last start-up could not open the archive (which layer refused it).
 const char* plataforma_pegarMotivo();
 void plataforma_atualizar();
+// Closes the resource archive: nothing may still read from it (fonts and music stream from it).
 void plataforma_finalizar();
 
 // Null when a window can be opened on this machine's display; otherwise one line saying why not and what

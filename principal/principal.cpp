@@ -82,6 +82,7 @@ void principal_finalizar(bool jogou) {
     audio_finalizar();
     video_finalizar();
     fisica_finalizar();
+    plataforma_finalizar(); // last: the fonts and the music read from the archive until they are gone
 }
 
 bool principal_verificarTela() {

@@ -224,3 +224,7 @@ unsigned tempo_criarCronometro() {
 const char* tempo_destruirCronometro(unsigned cronometro) {
     return engine_vetorPersistente_removerPosicao(M, TEMPO.cronometros, cronometro);
 }
+
+unsigned tempo_pegarQuantidadeEventos() {
+    return engine_vetorPersistente_pegarQuantidade(M, TEMPO.eventos);
+}

@@ -23,6 +23,8 @@ unsigned tempo_pegarVelocidade();
 // Calls the entity's named function `atraso` ticks from now (at a later frame, never at once).
 unsigned tempo_criarEvento(unsigned entidade, const char* funcao, long atraso);
 const char* tempo_destruirEvento(unsigned evento);
+// Timed events made and not yet fired or destroyed.
+unsigned tempo_pegarQuantidadeEventos();
 unsigned tempo_criarCronometro();
 const char* tempo_destruirCronometro(unsigned cronometro);
 

@@ -5,6 +5,7 @@
 // colour and transparency go into the vertices and the transform at drawing time, so changing them
 // never uploads anything, and the draw path allocates nothing.
 #include "engine/engine.h"
+#include "fisica/fisica.h"
 #include "video/video.h"
 #include "video/video_interno.h"
 
@@ -12,6 +13,7 @@
 #include <SFML/Graphics/Vertex.hpp>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 static const char* const VIDEO_ANIMACAO_INVALIDA = "Animacao invalida";
 static const float VIDEO_PI = 3.14159265358979f;
@@ -167,35 +169,51 @@ static int VIDEO_cortarPreenchimento(float l, float t, float r, float b, int rot
 // Drawing
 // ---------------------------------------------------------------------------------------------------
 
-// Anchor x, y in tenths of a pixel, anchor rotation in tenths of a degree, anchor scale in thousandths.
-// comprimento (a segment's length) and preenchimento (its fill level), both in tenths, are 0 for a
-// free-standing animation.
-// Whether the polygon, once transformed, can touch the current view. A level lays hundreds of tiles and
-// only a few dozen are on screen: each one skipped saves a draw call.
-static bool VIDEO_visivel(const sf::Transform& transformacao, const sf::Vertex* vertices, int n) {
+// The world (or screen) rectangle the current view shows; false when the view is turned, where a
+// rectangle cannot tell what is seen.
+static bool VIDEO_retanguloDaVisao(float* esquerda, float* direita, float* cima, float* baixo) {
     const sf::View& visao = VIDEO.janela->getView();
-    if (visao.getRotation() != 0.f) return true;
+    if (visao.getRotation() != 0.f) return false;
     sf::Vector2f centro = visao.getCenter(), meio = visao.getSize() / 2.f;
-    float minX = 1e30f, minY = 1e30f, maxX = -1e30f, maxY = -1e30f;
-    for (int i = 0; i < n; i++) {
-        sf::Vector2f p = transformacao.transformPoint(vertices[i].position);
-        minX = std::min(minX, p.x), maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y), maxY = std::max(maxY, p.y);
-    }
     float meioX = std::fabs(meio.x), meioY = std::fabs(meio.y);
-    return maxX >= centro.x - meioX && minX <= centro.x + meioX && maxY >= centro.y - meioY &&
-           minY <= centro.y + meioY;
+    *esquerda = centro.x - meioX, *direita = centro.x + meioX;
+    *cima = centro.y - meioY, *baixo = centro.y + meioY;
+    return true;
 }
 
-const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*, long x, long y, int rotacao,
-                                   int escalaX, int escalaY, unsigned comprimento, float preenchimento) {
-    static const char* const NAO_ENCONTRADA = "Textura n\xE3o encontrada";
-    _video_impressao* propria = VIDEO_pegarImpressao(static_cast<unsigned>(impressao->posicao));
-    if (!propria || propria->tipo != VIDEO_TIPO_ANIMACAO) return NAO_ENCONTRADA;
-    _video_animacao* animacao = static_cast<_video_animacao*>(propria->registro);
-    _video_textura* textura = VIDEO_pegarTextura(static_cast<unsigned>(animacao->textura));
-    if (!textura) return NAO_ENCONTRADA;
+// Whether bounds (pixels, as drawn) can touch the current view. A level lays hundreds of tiles and
+// only a few dozen are on screen: each one skipped saves its share of the draw.
+static bool VIDEO_visivel(float minX, float maxX, float minY, float maxY) {
+    float esquerda, direita, cima, baixo;
+    if (!VIDEO_retanguloDaVisao(&esquerda, &direita, &cima, &baixo)) return true;
+    return maxX >= esquerda && minX <= direita && maxY >= cima && minY <= baixo;
+}
 
+static void VIDEO_limites(const sf::Vertex* vertices, int n, float* minX, float* maxX, float* minY,
+                          float* maxY) {
+    *minX = *minY = 1e30f, *maxX = *maxY = -1e30f;
+    for (int i = 0; i < n; i++) {
+        sf::Vector2f p = vertices[i].position;
+        *minX = std::min(*minX, p.x), *maxX = std::max(*maxX, p.x);
+        *minY = std::min(*minY, p.y), *maxY = std::max(*maxY, p.y);
+    }
+}
+
+// Hands what a draw call draws to the frame benchmark.
+static void VIDEO_capturar(const sf::Texture* textura, const sf::Vertex* triangulos, std::size_t n) {
+    VIDEO.captura->push_back(_video_capturado{textura, VIDEO.janela->getView(),
+                                              std::vector<sf::Vertex>(triangulos, triangulos + n)});
+}
+
+// Works out an animation's polygon: n (3 to 5) vertices about its own origin, in boundary order, and the
+// transform that places them.
+// Anchor x, y in tenths of a pixel, anchor rotation in tenths of a degree, anchor scale in thousandths.
+// comprimento (a segment's length) and preenchimento (its fill level), both in tenths, are 0 for a
+// free-standing animation; coluna and linha pick the frame of the picture's grid.
+static int VIDEO_montar(const _video_impressao* propria, const _video_textura* textura, long coluna,
+                        long linha, long x, long y, int rotacao, int escalaX, int escalaY,
+                        unsigned comprimento, float preenchimento, sf::Vertex* vertices,
+                        sf::Transform* transformacao) {
     sf::Vector2u tamanho = textura->tamanho;
     unsigned fw = tamanho.x / textura->quadrosX, fh = tamanho.y / textura->quadrosY;
 
@@ -225,15 +243,6 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
                                       preenchimento * 0.1f - hh, xs, ys);
     }
 
-    sf::Texture* gpu = VIDEO_textura_pegarGPU(textura);
-    if (!gpu) return nullptr;
-
-    // Frame rectangle in the picture, read through the engine so bindings on the frame apply.
-    unsigned h = static_cast<unsigned>(propria->posicao);
-    long coluna = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
-                                                VIDEO_ANIMACAO_QUADRO_X, h, nullptr);
-    long linha = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
-                                               VIDEO_ANIMACAO_QUADRO_Y, h, nullptr);
     float esquerda = static_cast<float>(coluna * static_cast<long>(fw));
     float topo = static_cast<float>(linha * static_cast<long>(fh));
     float largura = static_cast<float>(fw), altura = static_cast<float>(fh);
@@ -252,7 +261,6 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
                   static_cast<sf::Uint8>(propria->verde * 255 / 1000),
                   static_cast<sf::Uint8>(propria->azul * 255 / 1000),
                   static_cast<sf::Uint8>(255 - propria->transparencia * 255 / 1000));
-    sf::Vertex vertices[5];
     for (int i = 0; i < n; i++) {
         float u = bw > 0 ? (xs[i] - minX) / bw : 0.f, v = bh > 0 ? (ys[i] - minY) / bh : 0.f;
         vertices[i] = sf::Vertex(sf::Vector2f(xs[i], ys[i]), cor,
@@ -263,12 +271,179 @@ const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*
     // frame's centre (when there is no offset) turned about the anchor by the anchor's rotation.
     float raio = std::sqrt(hw * hw + hh * hh);
     float teta = std::atan2(hh, hw) + static_cast<float>(rotacao) * VIDEO_PI / 1800.f;
+    *transformacao = sf::Transform::Identity;
+    transformacao->translate(static_cast<float>(x) * 0.1f + raio * std::cos(teta),
+                             static_cast<float>(y) * 0.1f + raio * std::sin(teta));
+    transformacao->rotate(static_cast<float>(propria->rotacao + rotacao) * 0.1f);
+    return n;
+}
+
+const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao*, long x, long y, int rotacao,
+                                   int escalaX, int escalaY, unsigned comprimento, float preenchimento) {
+    static const char* const NAO_ENCONTRADA = "Textura n\xE3o encontrada";
+    _video_impressao* propria = VIDEO_pegarImpressao(static_cast<unsigned>(impressao->posicao));
+    if (!propria || propria->tipo != VIDEO_TIPO_ANIMACAO) return NAO_ENCONTRADA;
+    _video_animacao* animacao = static_cast<_video_animacao*>(propria->registro);
+    _video_textura* textura = VIDEO_pegarTextura(static_cast<unsigned>(animacao->textura));
+    if (!textura) return NAO_ENCONTRADA;
+    sf::Texture* gpu = VIDEO_textura_pegarGPU(textura);
+    if (!gpu) return nullptr;
+
+    // Frame rectangle in the picture, read through the engine so bindings on the frame apply.
+    unsigned h = static_cast<unsigned>(propria->posicao);
+    long coluna = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                                VIDEO_ANIMACAO_QUADRO_X, h, nullptr);
+    long linha = engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                               VIDEO_ANIMACAO_QUADRO_Y, h, nullptr);
+
+    sf::Vertex vertices[5];
     sf::RenderStates estados;
-    estados.transform.translate(static_cast<float>(x) * 0.1f + raio * std::cos(teta),
-                                static_cast<float>(y) * 0.1f + raio * std::sin(teta));
-    estados.transform.rotate(static_cast<float>(propria->rotacao + rotacao) * 0.1f);
+    int n = VIDEO_montar(propria, textura, coluna, linha, x, y, rotacao, escalaX, escalaY, comprimento,
+                         preenchimento, vertices, &estados.transform);
     estados.texture = gpu;
-    if (!VIDEO_visivel(estados.transform, vertices, n)) return nullptr;
+    sf::Vertex colocados[5];
+    for (int i = 0; i < n; i++)
+        colocados[i] = vertices[i],
+        colocados[i].position = estados.transform.transformPoint(vertices[i].position);
+    float minX, maxX, minY, maxY;
+    VIDEO_limites(colocados, n, &minX, &maxX, &minY, &maxY);
+    if (!VIDEO_visivel(minX, maxX, minY, maxY)) return nullptr;
+    if (VIDEO.captura) {
+        sf::Vertex triangulos[9];
+        std::size_t k = 0;
+        for (int i = 1; i + 1 < n; i++)
+            triangulos[k++] = colocados[0], triangulos[k++] = colocados[i],
+            triangulos[k++] = colocados[i + 1];
+        VIDEO_capturar(gpu, triangulos, k);
+    }
     VIDEO.janela->draw(vertices, static_cast<std::size_t>(n), sf::TriangleFan, estados);
     return nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------------
+// Batched drawing of free-standing animations
+// ---------------------------------------------------------------------------------------------------
+
+// Which of the values the animation depends on are managed, taken again whenever some value became
+// managed or unmanaged anywhere, or the animation follows another entity.
+static unsigned VIDEO_gerenciados(const _video_impressao* impressao, _video_montagem* m) {
+    unsigned long geracao = engine_pegarGeracaoGerencia();
+    if (m->geracaoGerencia == geracao && m->entidade == impressao->entidade) return m->gerenciados;
+    unsigned h = static_cast<unsigned>(impressao->posicao);
+    unsigned bits = 0;
+    if (impressao->entidade != 0) {
+        unsigned corpo = static_cast<unsigned>(impressao->entidade);
+        for (unsigned p : {FISICA_CORPO_X, FISICA_CORPO_Y, FISICA_CORPO_ROTACAO, FISICA_CORPO_ESCALA_X,
+                           FISICA_CORPO_ESCALA_Y})
+            if (engine_propriedade_pegarGerenciada(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, p, corpo) ==
+                'S')
+                bits |= VIDEO_GERENCIADO_CORPO;
+    }
+    const struct {
+        unsigned propriedade, bit;
+    } proprias[] = {{VIDEO_ANIMACAO_TEXTURA, VIDEO_GERENCIADO_TEXTURA},
+                    {VIDEO_ANIMACAO_QUADRO_X, VIDEO_GERENCIADO_QUADRO_X},
+                    {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_GERENCIADO_QUADRO_Y}};
+    for (const auto& p : proprias)
+        if (engine_propriedade_pegarGerenciada(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, p.propriedade,
+                                               h) == 'S')
+            bits |= p.bit;
+    m->geracaoGerencia = geracao;
+    m->entidade = impressao->entidade;
+    m->gerenciados = bits;
+    // The anchor read for another entity, or under other management, is no longer to be trusted.
+    m->versaoCorpo = 0;
+    return bits;
+}
+
+// The anchor into e: read through the registry when managed or when the body moved since the last read,
+// kept otherwise.
+static void VIDEO_resolverAncora(const _video_impressao* impressao, _video_montagem* m, unsigned gerenciados,
+                                 _video_entradas* e) {
+    unsigned long versao =
+        impressao->entidade != 0 ? fisica_corpo_pegarVersao(static_cast<unsigned>(impressao->entidade)) : 0;
+    if ((gerenciados & VIDEO_GERENCIADO_CORPO) == 0 && versao != 0 && versao == m->versaoCorpo) {
+        e->corpoX = m->entradas.corpoX, e->corpoY = m->entradas.corpoY;
+        e->corpoRotacao = m->entradas.corpoRotacao;
+        e->corpoEscalaX = m->entradas.corpoEscalaX, e->corpoEscalaY = m->entradas.corpoEscalaY;
+        return;
+    }
+    long ancora[5];
+    VIDEO_lerAncora(impressao, ancora);
+    e->corpoX = ancora[0], e->corpoY = ancora[1], e->corpoRotacao = ancora[2];
+    e->corpoEscalaX = ancora[3], e->corpoEscalaY = ancora[4];
+    m->versaoCorpo = (gerenciados & VIDEO_GERENCIADO_CORPO) ? 0 : versao;
+}
+
+void VIDEO_loteDesenhar() {
+    if (VIDEO.lote.empty()) return;
+    if (VIDEO.captura) VIDEO_capturar(VIDEO.loteTextura, VIDEO.lote.data(), VIDEO.lote.size());
+    VIDEO.janela->draw(VIDEO.lote.data(), VIDEO.lote.size(), sf::Triangles,
+                       sf::RenderStates(VIDEO.loteTextura));
+    VIDEO.lote.clear();
+}
+
+void VIDEO_loteAdicionarAnimacao(_video_impressao* impressao) {
+    unsigned h = static_cast<unsigned>(impressao->posicao);
+    _video_montagem* m = &static_cast<_video_animacao*>(impressao->registro)->montagem;
+    unsigned gerenciados = VIDEO_gerenciados(impressao, m);
+    _video_entradas e;
+    VIDEO_resolverAncora(impressao, m, gerenciados, &e);
+    // Brings a binding on the texture up to date before the record is read.
+    if (gerenciados & VIDEO_GERENCIADO_TEXTURA)
+        engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_TEXTURA, h,
+                                      nullptr);
+    // Reading managed values may have run setters: the records are looked up again.
+    _video_impressao* propria = VIDEO_pegarImpressao(h);
+    if (!propria || propria->tipo != VIDEO_TIPO_ANIMACAO) return;
+    _video_animacao* animacao = static_cast<_video_animacao*>(propria->registro);
+    m = &animacao->montagem;
+    _video_textura* textura = VIDEO_pegarTextura(static_cast<unsigned>(animacao->textura));
+    if (!textura) return;
+    sf::Texture* gpu = VIDEO_textura_pegarGPU(textura);
+    if (!gpu) return;
+
+    e.coluna = (gerenciados & VIDEO_GERENCIADO_QUADRO_X)
+                   ? engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                                   VIDEO_ANIMACAO_QUADRO_X, h, nullptr)
+                   : animacao->quadroX;
+    e.linha = (gerenciados & VIDEO_GERENCIADO_QUADRO_Y)
+                  ? engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                                  VIDEO_ANIMACAO_QUADRO_Y, h, nullptr)
+                  : animacao->quadroY;
+    propria = VIDEO_pegarImpressao(h);
+    if (!propria || propria->tipo != VIDEO_TIPO_ANIMACAO || propria->registro != animacao) return;
+    e.x = propria->x, e.y = propria->y, e.largura = propria->largura, e.altura = propria->altura;
+    e.rotacao = propria->rotacao;
+    e.vermelho = propria->vermelho, e.verde = propria->verde, e.azul = propria->azul;
+    e.transparencia = propria->transparencia;
+    sf::Vector2u tamanho = textura->tamanho;
+    e.larguraImagem = tamanho.x, e.alturaImagem = tamanho.y;
+    e.quadrosX = textura->quadrosX, e.quadrosY = textura->quadrosY;
+
+    if (m->montada != 'S' || memcmp(&e, &m->entradas, sizeof e) != 0) {
+        sf::Vertex vertices[5];
+        sf::Transform transformacao;
+        int n = VIDEO_montar(propria, textura, e.coluna, e.linha, e.corpoX, e.corpoY,
+                             static_cast<int>(e.corpoRotacao), static_cast<int>(e.corpoEscalaX),
+                             static_cast<int>(e.corpoEscalaY), 0, 0.f, vertices, &transformacao);
+        // Placed here as the draw would place them: the same single-precision product, so the pixels
+        // do not move by batching.
+        for (int i = 0; i < n; i++)
+            vertices[i].position = transformacao.transformPoint(vertices[i].position);
+        m->quantidade = 0;
+        for (int i = 1; i + 1 < n; i++)
+            for (int k : {0, i, i + 1})
+                m->triangulos[m->quantidade++] = vertices[k];
+        VIDEO_limites(vertices, n, &m->esquerda, &m->direita, &m->cima, &m->baixo);
+        m->entradas = e;
+        m->montada = 'S';
+    }
+
+    if (!VIDEO_visivel(m->esquerda, m->direita, m->cima, m->baixo)) return;
+    if (gpu != VIDEO.loteTextura) {
+        VIDEO_loteDesenhar();
+        VIDEO.loteTextura = gpu;
+    }
+    VIDEO.lote.insert(VIDEO.lote.end(), m->triangulos, m->triangulos + m->quantidade);
 }

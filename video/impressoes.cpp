@@ -161,24 +161,31 @@ static void VIDEO_desenharLigacoes(_video_camada* camada, unsigned duracao) {
     }
 }
 
+void VIDEO_lerAncora(const _video_impressao* impressao, long* ancora) {
+    ancora[0] = ancora[1] = ancora[2] = 0;
+    ancora[3] = ancora[4] = 1000;
+    if (impressao->entidade == 0) return;
+    // The entity handle is its body's handle in the physics module.
+    unsigned corpo = static_cast<unsigned>(impressao->entidade);
+    const unsigned propriedades[] = {FISICA_CORPO_X, FISICA_CORPO_Y, FISICA_CORPO_ROTACAO,
+                                     FISICA_CORPO_ESCALA_X, FISICA_CORPO_ESCALA_Y};
+    for (int i = 0; i < 5; i++)
+        ancora[i] = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedades[i],
+                                                  corpo, nullptr);
+}
+
+// Free-standing animations join the batch; anything else draws the batch first, so that the order of
+// the layer is kept.
 static void VIDEO_desenharNaCamada(_video_impressao* impressao, unsigned duracao) {
-    long x = 0, y = 0, rotacao = 0, escalaX = 1000, escalaY = 1000;
-    if (impressao->entidade != 0) {
-        // The entity handle is its body's handle in the physics module.
-        unsigned corpo = static_cast<unsigned>(impressao->entidade);
-        x = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, corpo,
-                                          nullptr);
-        y = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, corpo,
-                                          nullptr);
-        rotacao = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
-                                                FISICA_CORPO_ROTACAO, corpo, nullptr);
-        escalaX = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
-                                                FISICA_CORPO_ESCALA_X, corpo, nullptr);
-        escalaY = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO,
-                                                FISICA_CORPO_ESCALA_Y, corpo, nullptr);
+    if (impressao->tipo == VIDEO_TIPO_ANIMACAO) {
+        VIDEO_loteAdicionarAnimacao(impressao);
+        return;
     }
-    VIDEO_desenharImpressao(impressao, x, y, static_cast<int>(rotacao), static_cast<int>(escalaX),
-                            static_cast<int>(escalaY), 0, 0, duracao);
+    VIDEO_loteDesenhar();
+    long a[5];
+    VIDEO_lerAncora(impressao, a);
+    VIDEO_desenharImpressao(impressao, a[0], a[1], static_cast<int>(a[2]), static_cast<int>(a[3]),
+                            static_cast<int>(a[4]), 0, 0, duracao);
 }
 
 void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
@@ -215,6 +222,7 @@ void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
                 static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, fim)));
             if (seguinte && !VIDEO_noMundo(seguinte)) break;
         }
+        VIDEO_loteDesenhar();
         for (unsigned v = 1; v <= visoes; v++) {
             _video_visao* visao = VIDEO_pegarVisao(v);
             if (!visao) continue;
@@ -224,10 +232,12 @@ void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
                     static_cast<unsigned>(engine_vetorInteiro_pegarNumero(ENGINE_MODULO_VIDEO, lista, k)));
                 if (mundo) VIDEO_desenharNaCamada(mundo, duracao);
             }
+            VIDEO_loteDesenhar();
         }
         VIDEO_usarVisaoPadrao();
         i = fim;
     }
+    VIDEO_loteDesenhar();
     VIDEO_logar("Camada impressa", static_cast<int>(numero));
 }
 
@@ -387,7 +397,11 @@ unsigned video_copiarImpressao(unsigned impressao) {
     copia->registro = nullptr;
     if (origem->tipo == VIDEO_TIPO_ANIMACAO) {
         _video_animacao* animacao = static_cast<_video_animacao*>(malloc(sizeof(_video_animacao)));
-        if (animacao) *animacao = *static_cast<_video_animacao*>(origem->registro);
+        if (animacao) {
+            *animacao = *static_cast<_video_animacao*>(origem->registro);
+            // What the original worked out was for its own handle.
+            animacao->montagem = _video_montagem{};
+        }
         copia->registro = animacao;
     } else if (origem->tipo == VIDEO_TIPO_ESCRITURA) {
         copia->registro = VIDEO_copiarEscritura(static_cast<_video_escritura*>(origem->registro));

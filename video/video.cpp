@@ -207,3 +207,7 @@ int video_mudarAltura(long altura) {
     VIDEO.alturaJanela = altura;
     return video_criarJanela();
 }
+
+unsigned video_pegarQuantidadeImpressoes() {
+    return engine_vetorPersistente_pegarQuantidade(ENGINE_MODULO_VIDEO, VIDEO.impressoes);
+}

@@ -141,6 +141,8 @@ unsigned video_copiarImpressao(unsigned impressao);
 // particle is gone. 0 when the template does not exist or the impression cannot be stored.
 unsigned video_criarParticulas(unsigned impressao);
 const char* video_destruirImpressao(unsigned impressao);
+// Impressions not yet destroyed, of every kind, in a layer or not (templates, copies, particle systems).
+unsigned video_pegarQuantidadeImpressoes();
 
 // --- Links: chains of copies of a template laid from one body to another, redrawn every frame ---
 

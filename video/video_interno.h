@@ -9,6 +9,7 @@
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>
+#include <SFML/Graphics/Vertex.hpp>
 #include <SFML/Graphics/View.hpp>
 #include <SFML/System/Clock.hpp>
 #include <SFML/System/InputStream.hpp>
@@ -51,6 +52,14 @@ struct _video_ritmo {
 struct _video_camera;
 struct _video_visao;
 
+// One draw of animations as a frame made it, for the frame benchmark to redraw with plain SFML: the
+// picture, the view it went through and its triangles, in the view's coordinates.
+struct _video_capturado {
+    const sf::Texture* textura;
+    sf::View visao;
+    std::vector<sf::Vertex> vertices;
+};
+
 struct _video_estado {
     long larguraInterna;      // logical screen width, pixels
     long alturaInterna;       // logical screen height, pixels
@@ -84,6 +93,12 @@ struct _video_estado {
     // Off-screen picture that cut text segments are drawn through: made at the first one, grown when a
     // larger one comes, never shrunk, so drawing them allocates nothing once it is large enough.
     sf::RenderTexture* recorte;
+    // Null but for the frame benchmark, which points it at a list to receive what the next frames draw.
+    std::vector<_video_capturado>* captura;
+    // Triangles of consecutive free-standing animations of one picture, waiting to go in one draw call;
+    // never shrunk, so that batching allocates nothing once it has grown.
+    std::vector<sf::Vertex> lote;
+    const sf::Texture* loteTextura; // the picture they are of
 };
 
 extern _video_estado VIDEO;
@@ -111,12 +126,50 @@ struct _video_impressao {
     long usos;                  // particle systems and links using it as their template
 };
 
+// Everything a free-standing animation's vertices are worked out from, compared as one block.
+struct _video_entradas {
+    long corpoX, corpoY;              // the anchor, tenths of a pixel
+    long corpoRotacao;                // tenths of a degree
+    long corpoEscalaX, corpoEscalaY;  // thousandths
+    long x, y, largura, altura;       // the impression's own, tenths of a pixel
+    long rotacao;                     // the impression's own, tenths of a degree
+    long vermelho, verde, azul;       // thousandths
+    long transparencia;               // thousandths
+    long larguraImagem, alturaImagem; // the picture, pixels
+    long quadrosX, quadrosY;          // the picture's grid
+    long coluna, linha;               // the frame shown, 0-based
+};
+
+// Values a free-standing animation reads through the registry every frame because they are managed
+// (bound to an expression or referenced by one); the others come straight from their records.
+enum {
+    VIDEO_GERENCIADO_CORPO = 1, // any of the followed body's position, rotation or scale
+    VIDEO_GERENCIADO_TEXTURA = 2,
+    VIDEO_GERENCIADO_QUADRO_X = 4,
+    VIDEO_GERENCIADO_QUADRO_Y = 8,
+};
+
+// A free-standing animation's vertices as the last frame that drew it worked them out. Tiles never
+// move, so most frames find the inputs unchanged and only test these bounds against the views.
+struct _video_montagem {
+    unsigned long entidade;        // the entity the two fields below were taken for
+    unsigned long geracaoGerencia; // the registry's generation when gerenciados was taken; 0 = take it
+    unsigned gerenciados;          // VIDEO_GERENCIADO_* bits
+    unsigned long versaoCorpo;     // the body's placement version the anchor was read at; 0 = read it
+    char montada;                  // 'S' once triangulos hold what entradas give
+    _video_entradas entradas;
+    int quantidade;                       // vertices in triangulos: 6
+    sf::Vertex triangulos[6];             // two triangles, in the coordinates of the view drawn through
+    float esquerda, direita, cima, baixo; // their bounds, pixels
+};
+
 // An animation draws from its texture's shared GPU copy of the picture, so it needs nothing of its
 // own on the GPU and none of its attributes ever forces an upload.
 struct _video_animacao {
     unsigned long textura; // texture handle
     long quadroX;          // frame column, 0-based
     long quadroY;          // frame row, 0-based
+    _video_montagem montagem;
 };
 
 // A text draws its own text object, built from the fields below whenever one of them changes.
@@ -337,6 +390,15 @@ void VIDEO_ordenar4Y(float* xs, float* ys);
 const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* animacao, long x, long y,
                                    int rotacao, int escalaX, int escalaY, unsigned comprimento,
                                    float preenchimento);
+// Adds a free-standing animation of a layer to the batch, through the current view, when it can be
+// seen there; a batch of another picture is drawn first. Its vertices are worked out again only when
+// something they come from changed.
+void VIDEO_loteAdicionarAnimacao(_video_impressao* impressao);
+// Draws the batch, if any, in one call.
+void VIDEO_loteDesenhar();
+// The followed body's position, rotation and scale (x, y, rotation, scale X, scale Y) read through the
+// registry; the origin, unturned and unscaled, when the impression follows nothing.
+void VIDEO_lerAncora(const _video_impressao* impressao, long* ancora);
 // Releases what an animation holds besides its record.
 void VIDEO_liberarAnimacao(_video_animacao* animacao);
 

@@ -313,4 +313,29 @@ TEST_F(Configuracoes, LateChangesToTargetsSectionsAndPropertiesAreSafe) {
     EXPECT_EQ(escritos(), (std::vector<long>{6, 7, 1000}));
 }
 
+// What a long run reads to see that nothing piles up: configurations and applications alive, whatever
+// freed slots lie below the highest handle.
+TEST_F(Configuracoes, LiveCountsFollowApplyingCancellingAndDestroying) {
+    unsigned configs = engine_pegarQuantidadeConfiguracoes(), aplicacoes = engine_pegarQuantidadeAplicacoes();
+    unsigned a = criar(), b = criar(), c = criar();
+    passar(a, 10);
+    unsigned a1 = aplicar(a), a2 = aplicar(a, 2);
+    aplicar(b);
+    EXPECT_NE(a2, 0u);
+    EXPECT_EQ(engine_pegarQuantidadeConfiguracoes(), configs + 3);
+    EXPECT_EQ(engine_pegarQuantidadeAplicacoes(), aplicacoes + 3);
+    for (int i = 0; i < 3; i++)
+        avancar(10); // finished applications are still held
+    EXPECT_EQ(engine_pegarQuantidadeAplicacoes(), aplicacoes + 3);
+    ASSERT_EQ(engine_config_cancelar(T::MODULO, T::MODELO, a1), nullptr);
+    EXPECT_EQ(engine_pegarQuantidadeAplicacoes(), aplicacoes + 2);
+    ASSERT_EQ(engine_destruirConfig(T::MODULO, T::MODELO, a), nullptr); // takes a2 with it
+    EXPECT_EQ(engine_pegarQuantidadeConfiguracoes(), configs + 2);
+    EXPECT_EQ(engine_pegarQuantidadeAplicacoes(), aplicacoes + 1);
+    EXPECT_EQ(criar(), a); // the freed handle again: counted once
+    EXPECT_EQ(engine_pegarQuantidadeConfiguracoes(), configs + 3);
+    ASSERT_EQ(engine_destruirConfig(T::MODULO, T::MODELO, c), nullptr);
+    EXPECT_EQ(engine_pegarQuantidadeConfiguracoes(), configs + 2);
+}
+
 } // namespace

@@ -714,12 +714,12 @@ TEST_F(Objetos, APlainBodyChangesNoObject) {
 // --- A long run ---
 
 // A bridge opened and a trampoline pressed and left again and again keep the same number of
-// configurations: each movement destroys the one before it.
+// configurations (each movement destroys the one before it) and of the character's listener entries.
 TEST_F(Objetos, ObjectsUsedAgainAndAgainKeepTheirConfigurationsBounded) {
     unsigned t = trampolim1(), p = ponte1();
     ASSERT_NE(t, 0u);
     ASSERT_NE(p, 0u);
-    std::vector<unsigned> configuracoes, aplicacoes;
+    std::vector<unsigned> configuracoes, aplicacoes, avisos;
     // Big from 10.9 s to 20 s: four rounds of 2 s, each stepping on the trampoline for 0.5 s and then
     // onto bridge 1, which opens and drops the character (and closes in the next round).
     for (unsigned volta = 0; volta < 4; volta++) {
@@ -727,12 +727,16 @@ TEST_F(Objetos, ObjectsUsedAgainAndAgainKeepTheirConfigurationsBounded) {
         ate(t0 + 2000, {{t0, [] { colocar(7700, 17080 - 510); }}, {t0 + 500, [] { colocar(11200, 7880); }}});
         configuracoes.push_back(configuracoesDeCorpo());
         aplicacoes.push_back(aplicacoesDeCorpo());
+        avisos.push_back(dados_variavel_pegarTamanho(personagem(), "avisar tamanho", 0));
     }
     ate(19100);
     EXPECT_EQ(var(p, "pronto"), 'S');
     EXPECT_EQ(var(t, "pressionado"), 'N');
     EXPECT_EQ(configuracoes.front(), configuracoes.back());
     EXPECT_EQ(aplicacoes.front(), aplicacoes.back());
+    // The character's listener list reuses the entries its objects cleared when they were left.
+    EXPECT_EQ(avisos.front(), avisos.back());
+    EXPECT_LE(avisos.back(), 2u);
     EXPECT_EQ(dados_variavel_pegarTamanho(p, "movimento", 0), 2u);
     EXPECT_EQ(dados_variavel_pegarTamanho(t, "movimento", 0), 6u);
 }

@@ -1,4 +1,5 @@
 #include "dados/dados.h"
+#include "plataforma/plataforma.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
 
@@ -27,3 +28,13 @@ TEST(Simulacao, TenMinutesOfTheGameRunFarFasterThanRealTimeWithTimedActions) {
 }
 
 } // namespace
+
+// The archive the game read its pictures, fonts and music from is closed with the game, not left open
+// until the process ends.
+TEST(Simulacao, ShuttingTheGameDownClosesItsResourceArchive) {
+    char nome[] = "logo.png";
+    ASSERT_TRUE(simulacao_iniciar());
+    EXPECT_NE(Recurso(nome).membro, nullptr);
+    simulacao_finalizar();
+    EXPECT_EQ(Recurso(nome).membro, nullptr);
+}

@@ -2,9 +2,11 @@
 // long that took and where the character ended, and can write frames of the window as pictures.
 //   simulador [minutes] [step in ms] [S to draw every frame] [-quadros folder n]
 //   simulador -roteiro file [step in ms] [S] [-quadros folder n]
+//   simulador -resistencia minutes [step in ms]
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "fisica/fisica.h"
+#include "resistencia.h"
 #include "roteiro.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
@@ -20,11 +22,14 @@
 static const char* const SIMULADOR_USO =
     "uso: simulador [minutos] [passo] [S|N] [-quadros pasta n]\n"
     "     simulador -roteiro arquivo [passo] [S|N] [-quadros pasta n]\n"
+    "     simulador -resistencia minutos [passo]\n"
     "  minutos   tempo de jogo simulado, de 0.001 a 1440 (padrao 10)\n"
     "  passo     duracao de cada quadro em ms, inteiro de 1 a 1000 (padrao 16)\n"
     "  S         desenha cada quadro (padrao N: so a logica do jogo)\n"
     "  -roteiro  corre o roteiro do arquivo, do inicio do jogo ate a sua linha fim\n"
-    "  -quadros  desenha e grava um quadro a cada n (1 a 1000000) como PNG na pasta, criada se faltar\n";
+    "  -quadros  desenha e grava um quadro a cada n (1 a 1000000) como PNG na pasta, criada se faltar\n"
+    "  -resistencia  joga em volta pelos trampolins e pela ponte por 3 a 1440 minutos, sem desenhar,\n"
+    "            escreve a memoria e as contagens a cada minuto e falha se alguma cresce\n";
 
 namespace {
 
@@ -35,6 +40,7 @@ struct _simulador_opcoes {
     const char* roteiro = nullptr; // walkthrough file, as given
     const char* quadros = nullptr; // folder of the pictures, as given
     long cada = 0;                 // a picture every this many frames
+    long resistencia = 0;          // minutes of the long run; 0 for none
 };
 
 // "-roteiro file" and "-quadros folder n", each at most once, anywhere; the rest kept in order.
@@ -44,6 +50,11 @@ bool SIMULADOR_lerOpcoesNomeadas(int argc, char** argv, _simulador_opcoes* o,
         if (strcmp(argv[i], "-roteiro") == 0) {
             if (o->roteiro || i + 1 >= argc || !*argv[i + 1]) return false;
             o->roteiro = argv[++i];
+        } else if (strcmp(argv[i], "-resistencia") == 0) {
+            if (o->resistencia || i + 1 >= argc ||
+                !ferramentas_lerInteiro(argv[i + 1], SIMULACAO_RESISTENCIA_MINIMO, 1440, &o->resistencia))
+                return false;
+            i++;
         } else if (strcmp(argv[i], "-quadros") == 0) {
             if (o->quadros || i + 2 >= argc || !*argv[i + 1] ||
                 !ferramentas_lerInteiro(argv[i + 2], 1, 1000000, &o->cada))
@@ -62,8 +73,13 @@ bool SIMULADOR_lerOpcoes(int argc, char** argv, _simulador_opcoes* o) {
     std::vector<const char*> p;
     if (!SIMULADOR_lerOpcoesNomeadas(argc, argv, o, &p)) return false;
     size_t i = 0;
-    if (!o->roteiro && i < p.size() && !ferramentas_lerReal(p[i++], 0.001, 1440, &o->minutos)) return false;
+    // A long run plays its own keys, undrawn, and says how long it lasts.
+    if (o->resistencia && (o->roteiro || o->quadros)) return false;
+    if (!o->roteiro && !o->resistencia && i < p.size() &&
+        !ferramentas_lerReal(p[i++], 0.001, 1440, &o->minutos))
+        return false;
     if (i < p.size() && !ferramentas_lerInteiro(p[i++], 1, 1000, &o->passo)) return false;
+    if (o->resistencia) return i == p.size();
     if (i < p.size()) {
         if (strcmp(p[i], "S") != 0 && strcmp(p[i], "N") != 0) return false;
         o->desenhar = p[i++][0];
@@ -121,6 +137,15 @@ int main(int argc, char** argv) {
     if (!simulacao_iniciar(o.desenhar)) { // the reason is already on the error stream
         simulacao_finalizar();
         return 1;
+    }
+    if (o.resistencia) {
+        auto relogio = std::chrono::steady_clock::now();
+        bool ok =
+            simulacao_resistir(static_cast<unsigned>(o.resistencia), static_cast<unsigned>(o.passo), stdout);
+        double segundos = std::chrono::duration<double>(std::chrono::steady_clock::now() - relogio).count();
+        printf("%ld simulated minutes in %.1f s: %s\n", o.resistencia, segundos, ok ? "ok" : "FAILED");
+        simulacao_finalizar();
+        return ok ? 0 : 1;
     }
     unsigned inicio = tempo_tempoAtual();
     unsigned duracao =

@@ -108,6 +108,21 @@ TEST_F(Tempo, EventsWaitForTheirDelayAndDestroyedOnesNeverFire) {
     EXPECT_EQ(chamadas.size(), 1u);
 }
 
+TEST_F(Tempo, PendingEventsAreCountedUntilTheyFireOrAreDestroyed) {
+    unsigned antes = tempo_pegarQuantidadeEventos();
+    tempo_criarEvento(entidade, "a", 0);
+    unsigned cancelado = tempo_criarEvento(entidade, "b", 5);
+    tempo_criarEvento(entidade, "c", 5);
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), antes + 3);
+    tempo_destruirEvento(cancelado);
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), antes + 2);
+    andar(1000);
+    tempo_aguardar();
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), antes + 1);
+    tempo_criarEvento(entidade, "d", 5); // into the slot a fired event left
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), antes + 2);
+}
+
 TEST_F(Tempo, EventsForMissingEntitiesOrFunctionsStillFireAndGo) {
     unsigned semEntidade = tempo_criarEvento(999, "a", 0);
     unsigned semFuncao = tempo_criarEvento(entidade, "nenhuma", 0);

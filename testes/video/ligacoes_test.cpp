@@ -24,7 +24,9 @@ class Ligacoes : public JanelaTeste {
         modelo = video_criarAnimacao(grade);
     }
     static void criarCorpo(unsigned corpo, long x, long y) {
-        engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_FISICA, FISICA.corpos, malloc(1), corpo);
+        // A zeroed record: its placement version 0 has the drawing read the stand-in's values every frame.
+        engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_FISICA, FISICA.corpos,
+                                                 calloc(1, sizeof(_fisica_corpo)), corpo);
         CorposTeste::colocar(corpo, x, y);
     }
     static std::vector<unsigned> segmentos(unsigned ligacao) {
