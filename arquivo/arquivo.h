@@ -66,5 +66,9 @@ const char* arquivo_finalizarArquivos(unsigned int arquivos);
 unsigned int arquivo_pegarQuantidade(unsigned int arquivos);
 // Name of entry i (1-based) and, when tamanho is given, its size; null beyond the last.
 const char* arquivo_pegarNome(unsigned int arquivos, unsigned int i, unsigned int* tamanho);
+// Another reader over the whole content of an archive open for reading: its members back to back, entry i
+// starting where entry i - 1 ends. For reading many members in one pass; it may be read on another
+// thread, and the caller closes it. Null when the handle names no such archive or no reader can be made.
+_arquivo* arquivo_lerConteudo(unsigned int arquivos);
 // Releases an archive opened for reading: its records and its base. Member streams already opened stay valid.
 const char* arquivo_fecharArquivos(unsigned int arquivos);

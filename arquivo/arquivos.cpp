@@ -219,6 +219,14 @@ const char* arquivo_pegarNome(unsigned int arquivos, unsigned int i, unsigned in
     return m.nome;
 }
 
+_arquivo* arquivo_lerConteudo(unsigned int arquivos) {
+    auto a = ARQUIVO_abertos.find(arquivos);
+    if (a == ARQUIVO_abertos.end()) return nullptr;
+    _arquivo* conteudo = a->second.base->criar(a->second.base);
+    if (conteudo) conteudo->irPara(conteudo, 0);
+    return conteudo;
+}
+
 const char* arquivo_fecharArquivos(unsigned int arquivos) {
     auto a = ARQUIVO_abertos.find(arquivos);
     if (a == ARQUIVO_abertos.end()) return "Arquivos invalidos";

@@ -186,6 +186,18 @@ Recurso* plataforma_pegarRecurso(char* nome) {
     return new Recurso(nome);
 }
 
+unsigned plataforma_pegarQuantidadeRecursos() {
+    return PLATAFORMA.recursos ? arquivo_pegarQuantidade(PLATAFORMA.recursos) : 0;
+}
+
+const char* plataforma_pegarNomeRecurso(unsigned i, unsigned* tamanho) {
+    return PLATAFORMA.recursos ? arquivo_pegarNome(PLATAFORMA.recursos, i, tamanho) : nullptr;
+}
+
+_arquivo* plataforma_lerConteudoRecursos() {
+    return PLATAFORMA.recursos ? arquivo_lerConteudo(PLATAFORMA.recursos) : nullptr;
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Clipboard
 // ---------------------------------------------------------------------------------------------------

@@ -62,6 +62,16 @@ class Recurso : public sf::InputStream {
 
 // Always an object (the caller deletes it); a missing member shows as getSize() == 0.
 Recurso* plataforma_pegarRecurso(char* nome);
+// Entries of the open resource archive in directory order (repeats of a name included); 0 when none is
+// open.
+unsigned plataforma_pegarQuantidadeRecursos();
+// Name of entry i (1-based) and, when tamanho is given, its size in bytes; null beyond the last. The
+// text is the archive's and lives until the archive is closed.
+const char* plataforma_pegarNomeRecurso(unsigned i, unsigned* tamanho);
+// A reader over the archive's members back to back in directory order (entry i starts where entry i - 1
+// ends), for reading many in one pass, on any one thread; the caller closes it. Null when no archive is
+// open.
+_arquivo* plataforma_lerConteudoRecursos();
 
 // Plain files, opened by path relative to the working directory; null on failure.
 _arquivo* plataforma_lerArquivo(char* caminho);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <malloc.h>
 
 _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
     _principal_opcoes opcoes = {'N', 'N', 'S'};
@@ -31,7 +32,14 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
     return opcoes;
 }
 
+// Allocations from this size up are mapped apart and go back to the system when freed (bytes).
+static const int PRINCIPAL_BLOCO_DEVOLVIDO = 256 * 1024;
+
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
+    // Decoded pictures are megabytes each, made on the picture thread and freed on the main thread once
+    // uploaded; left in the allocator's arenas they would stay resident beside their GPU copies (which a
+    // software renderer keeps in process memory too).
+    mallopt(M_MMAP_THRESHOLD, PRINCIPAL_BLOCO_DEVOLVIDO);
     // One generator for the whole program; the first draw after seeding is thrown away.
     dados_gerador_semear(static_cast<unsigned>(time(nullptr)));
     dados_gerador_sortear();
@@ -51,8 +59,11 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
         fprintf(stderr, "%s%s%s\n", erro, motivo ? ": " : "", motivo ? motivo : "");
         return false;
     }
+    // The level's pictures are decoded on the second core while the main thread builds the level.
+    video_anteciparImagens();
     entidades_iniciar(opcoes->log); // the game content builds the whole level here
     video_criarJanela();
+    video_encerrarAntecipacao();
     return true;
 }
 

@@ -45,7 +45,7 @@ unsigned video_criarAnimacao(unsigned textura) {
         return 0;
     }
     // One frame large; the division comes first, so a remainder of the picture is dropped.
-    sf::Vector2u tamanho = t->imagem->getSize();
+    sf::Vector2u tamanho = t->tamanho;
     impressao->largura = static_cast<long>(tamanho.x / t->quadrosX) * 10;
     impressao->altura = static_cast<long>(tamanho.y / t->quadrosY) * 10;
     animacao->textura = textura;
@@ -214,7 +214,7 @@ static int VIDEO_montar(const _video_impressao* propria, const _video_textura* t
                         long linha, long x, long y, int rotacao, int escalaX, int escalaY,
                         unsigned comprimento, float preenchimento, sf::Vertex* vertices,
                         sf::Transform* transformacao) {
-    sf::Vector2u tamanho = textura->imagem->getSize();
+    sf::Vector2u tamanho = textura->tamanho;
     unsigned fw = tamanho.x / textura->quadrosX, fh = tamanho.y / textura->quadrosY;
 
     // Sizes and offsets are products of whole numbers: worked out in double, 320 tenths at scale 1000
@@ -417,7 +417,7 @@ void VIDEO_loteAdicionarAnimacao(_video_impressao* impressao) {
     e.rotacao = propria->rotacao;
     e.vermelho = propria->vermelho, e.verde = propria->verde, e.azul = propria->azul;
     e.transparencia = propria->transparencia;
-    sf::Vector2u tamanho = textura->imagem->getSize();
+    sf::Vector2u tamanho = textura->tamanho;
     e.larguraImagem = tamanho.x, e.alturaImagem = tamanho.y;
     e.quadrosX = textura->quadrosX, e.quadrosY = textura->quadrosY;
 

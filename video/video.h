@@ -113,6 +113,14 @@ unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quad
 const char* video_destruirTextura(unsigned textura);
 unsigned video_abrirFonte(const char* caminho);
 const char* video_fecharFonte(unsigned fonte);
+// Starts decoding the archive's pictures on a second thread, so that those the level opens next are
+// ready when video_abrirImagem asks for them. Handles, warnings and the trace are the same as without
+// it; with the trace on it does nothing, so the archive's trace lines keep their order. Call once the
+// resource archive is open.
+void video_anteciparImagens();
+// Ends the decoding ahead: waits for the picture under way and drops those no one asked for. Pictures
+// opened afterwards are decoded when asked for.
+void video_encerrarAntecipacao();
 
 // --- Impressions ---
 

@@ -184,7 +184,8 @@ struct _video_escritura {
 };
 
 struct _video_textura {
-    sf::Image* imagem;       // the decoded picture
+    sf::Image* imagem;       // the decoded picture, until its GPU copy is made; null afterwards
+    sf::Vector2u tamanho;    // the picture's size, pixels (0 by 0 when it did not decode)
     sf::Texture* texturaGPU; // the picture on the GPU, shared by every animation of it; made at first draw
     char* caminho;           // resource name it was opened with (own copy)
     unsigned quadrosX;       // frame columns, at least 1
@@ -327,7 +328,10 @@ _video_fonte* VIDEO_pegarFonte(unsigned fonte);
 // Decodes the picture from the stream into a new texture named caminho (the caller keeps the stream).
 unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsigned quadrosX,
                               unsigned quadrosY);
-// The picture's GPU copy, uploaded the first time it is asked for; null for an empty picture.
+// Pictures video_abrirImagem has taken decoded ahead so far in this process (for tests).
+unsigned VIDEO_pegarAntecipadasTomadas();
+// The picture's GPU copy, uploaded the first time it is asked for (the decoded pixels are then dropped);
+// null for an empty picture.
 sf::Texture* VIDEO_textura_pegarGPU(_video_textura* textura);
 
 // --- Layers and impressions ---

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,68 @@ TEST_F(Texturas, FrameSizeDropsTheRemainderOfThePicture) {
     unsigned t = video_abrirImagem(const_cast<char*>("grade.png"), 31, 1);
     EXPECT_EQ(VIDEO_pegarTextura(t)->imagem->getSize(), sf::Vector2u(320, 64));
     EXPECT_EQ(ler(VIDEO_IMPRESSAO_LARGURA, video_criarAnimacao(t)), 100);
+}
+
+// The pixels go once the GPU copy exists; animations made before and after still take the picture's size.
+TEST_F(Texturas, UploadedPictureKeepsItsSizeWithoutItsPixels) {
+    unsigned t = abrirImagem("grade.png", 31, 1);
+    unsigned antes = video_criarAnimacao(t);
+    sf::Texture* gpu = VIDEO_textura_pegarGPU(VIDEO_pegarTextura(t));
+    ASSERT_NE(gpu, nullptr);
+    EXPECT_EQ(gpu->getSize(), sf::Vector2u(320, 64));
+    EXPECT_EQ(VIDEO_pegarTextura(t)->imagem, nullptr);
+    EXPECT_EQ(VIDEO_textura_pegarGPU(VIDEO_pegarTextura(t)), gpu);
+    EXPECT_EQ(VIDEO.envios, 1u);
+    unsigned depois = video_criarAnimacao(t);
+    for (unsigned h : {antes, depois}) {
+        EXPECT_EQ(ler(VIDEO_IMPRESSAO_LARGURA, h), 100);
+        EXPECT_EQ(ler(VIDEO_IMPRESSAO_ALTURA, h), 640);
+    }
+}
+
+// What a run of opens leaves: each handle, its picture's size and pixels, and what was reported.
+struct Aberturas {
+    std::vector<unsigned> handles;
+    std::vector<sf::Vector2u> tamanhos;
+    std::vector<std::vector<sf::Uint8>> pixels;
+    std::string relato;
+};
+
+// Opens a sound picture, a damaged one, a missing one, one name in two cases and a name again; with
+// antecipar, the pictures are decoded ahead meanwhile.
+Aberturas abrirComOuSemAntecipacao(bool antecipar) {
+    Aberturas a;
+    if (antecipar) video_anteciparImagens();
+    ::testing::internal::CaptureStderr();
+    for (const char* nome :
+         {"cores.png", "quebrada.png", "nada.png", "GRADE.png", "grade.png", "cores.png"}) {
+        unsigned h = abrirImagem(nome, 1, 1);
+        a.handles.push_back(h);
+        _video_textura* t = VIDEO_pegarTextura(h);
+        a.tamanhos.push_back(t ? t->tamanho : sf::Vector2u());
+        const sf::Uint8* p = t ? t->imagem->getPixelsPtr() : nullptr;
+        a.pixels.emplace_back(p, p ? p + t->tamanho.x * t->tamanho.y * 4 : p);
+    }
+    a.relato = ::testing::internal::GetCapturedStderr();
+    video_encerrarAntecipacao();
+    return a;
+}
+
+TEST_F(Texturas, PicturesDecodedAheadGiveTheSameHandlesPixelsAndReports) {
+    Aberturas sem = abrirComOuSemAntecipacao(false);
+    SetUp();
+    unsigned antes = VIDEO_pegarAntecipadasTomadas();
+    Aberturas com = abrirComOuSemAntecipacao(true);
+    // cores.png and GRADE.png come from the worker; the damaged one is decoded where it is asked for.
+    EXPECT_EQ(VIDEO_pegarAntecipadasTomadas() - antes, 2u);
+    EXPECT_EQ(com.handles, sem.handles);
+    EXPECT_EQ(com.tamanhos, sem.tamanhos);
+    EXPECT_EQ(com.pixels, sem.pixels);
+    EXPECT_EQ(com.relato, sem.relato);
+    EXPECT_NE(sem.relato.find("Imagem danificada no arquivo de recursos: quebrada.png - Failed"),
+              std::string::npos)
+        << sem.relato;
+    EXPECT_EQ(sem.tamanhos[3], sf::Vector2u(320, 64));
 }
 
 TEST_F(Texturas, FontsAreSharedAndClosedTheSameWay) {
