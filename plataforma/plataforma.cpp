@@ -13,6 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <string>
 
 static const char* const PLATAFORMA_ERRO_RECURSOS = "Erro ao abrir arquivo de recursos";
@@ -123,6 +126,12 @@ const char* plataforma_pegarMotivo() {
 }
 
 void plataforma_atualizar() {}
+
+void plataforma_devolverBlocosGrandes() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, PLATAFORMA_BLOCO_DEVOLVIDO);
+#endif
+}
 
 void plataforma_finalizar() {
     arquivo_fecharArquivos(PLATAFORMA.recursos);

@@ -17,7 +17,6 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <malloc.h>
 
 _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
     _principal_opcoes opcoes = {'N', 'N', 'S'};
@@ -32,14 +31,10 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
     return opcoes;
 }
 
-// Allocations from this size up are mapped apart and go back to the system when freed (bytes).
-static const int PRINCIPAL_BLOCO_DEVOLVIDO = 256 * 1024;
-
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
-    // Decoded pictures are megabytes each, made on the picture thread and freed on the main thread once
-    // uploaded; left in the allocator's arenas they would stay resident beside their GPU copies (which a
-    // software renderer keeps in process memory too).
-    mallopt(M_MMAP_THRESHOLD, PRINCIPAL_BLOCO_DEVOLVIDO);
+    // Decoded pictures are megabytes each and freed once uploaded; a software renderer keeps its GPU
+    // copies in process memory too, so they must not also linger in the allocator.
+    plataforma_devolverBlocosGrandes();
     // One generator for the whole program; the first draw after seeding is thrown away.
     dados_gerador_semear(static_cast<unsigned>(time(nullptr)));
     dados_gerador_sortear();

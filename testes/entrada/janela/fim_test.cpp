@@ -10,11 +10,11 @@
 // so the test plays the try again, one size cycle later, until the closing is on screen (at most four
 // times).
 //
-// Disabled: on a machine loaded about seven times over its two cores, 2 of 8 runs reached the end
-// within four tries (both on the second). A try fails more often than in the fixed-step harness: the
-// character jumps over the trampoline's board to the valley's far side, and the jump meant to bring it back
-// from there does not in real time; flights also end on the ledge over the bridge or on the rocks above,
-// where no try starts. Run it with --gtest_also_run_disabled_tests.
+// On a quiet machine both runs tried reached the end on their first try; with one core kept busy beside
+// the game, 5 of 6 did (one on its second try); on a machine loaded about seven times over its two
+// cores, 2 of 8 did. So it runs alone: under load a try fails more often, when the character jumps over
+// the trampoline's board to the valley's far side or a flight ends on the ledge over the bridge, where
+// no try starts.
 #include "tela_propria.h"
 
 #include "roteiro.h"
@@ -114,7 +114,7 @@ const unsigned PRIMEIRA_TECLA = 12500;
 // pure white has been drawn a frame or so after that.
 const unsigned DESBOTA = 12100;
 
-TEST(FimReal, DISABLED_TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnTheClosingPictureAndTheDonut) {
+TEST(FimReal, TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnTheClosingPictureAndTheDonut) {
     std::string caminho = std::string(MOSSROVER2_ROTEIROS) + "/fim2.txt";
     _simulacao_roteiro roteiro;
     std::string erro;
