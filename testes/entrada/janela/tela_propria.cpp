@@ -58,9 +58,21 @@ const auto* registrada = ::testing::AddGlobalTestEnvironment(new TelaPropria);
 
 } // namespace
 
+static XErrorHandler TELA_tratadorAnterior = nullptr;
+
+// A window the tests walk or ask about may be gone the next moment (a game that ends destroys its own):
+// that answer means "no such window", not a reason to end the test program, as Xlib's default would.
+static int TELA_tratarErro(Display* tela, XErrorEvent* erro) {
+    if (erro->error_code == BadWindow) return 0;
+    return TELA_tratadorAnterior ? TELA_tratadorAnterior(tela, erro) : 0;
+}
+
 // The tests' own connection to the server.
 static Display* telaX() {
-    static Display* tela = XOpenDisplay(nullptr);
+    static Display* tela = [] {
+        TELA_tratadorAnterior = XSetErrorHandler(TELA_tratarErro);
+        return XOpenDisplay(nullptr);
+    }();
     return tela;
 }
 
