@@ -4,7 +4,8 @@
 //   by row from a stream that may have ended long before, with zeros: a damaged header of a hundred
 //   bytes costs gigabytes and minutes. A header claiming more than PLATAFORMA_IMAGEM_PIXELS_MAXIMO
 //   pixels is refused, and so is an uncompressed picture (BMP, TGA, PNM) whose pixels would run past the
-//   member's end; the formats and fields are those the decoder itself reads.
+//   member's end, or a run-length TGA too short to hold its pixels in packets of 128; the formats and
+//   fields are those the decoder itself reads.
 // - the JPEG decoder asserts that a DC coefficient's magnitude category is at most 16, and a damaged
 //   Huffman table gives it one above: the assertion ends the process. Such a table is refused too.
 //   Its progressive decoding asserts on a damaged Huffman code: progressive JPEGs are refused (the
@@ -166,8 +167,13 @@ static bool PLATAFORMA_dimensoes(const unsigned char* b, unsigned n, uint64_t* l
     } else if (PLATAFORMA_tga(b, n)) {
         *largura = PLATAFORMA_le16(b + 12);
         *altura = PLATAFORMA_le16(b + 14);
-        if (b[2] < 8) *bytesPixels = *largura * *altura * ((b[16] + 7) / 8); // types 1 to 3: not run-length
-        return false;
+        // Types 1 to 3 hold their pixels plainly; a run-length packet covers at most 128 pixels with at
+        // least one byte, so a member too short for that many packets was cut or lies about its size.
+        if (b[2] < 8)
+            *bytesPixels = *largura * *altura * ((b[16] + 7) / 8);
+        else
+            *bytesPixels = *largura * *altura / 128;
+        return true;
     }
     return true;
 }
