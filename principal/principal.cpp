@@ -54,11 +54,10 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
         fprintf(stderr, "%s%s%s\n", erro, motivo ? ": " : "", motivo ? motivo : "");
         return false;
     }
-    // The level's pictures are decoded on the second core while the main thread builds the level.
-    video_anteciparImagens();
+    // Decoding the level's pictures ahead on the second core (video_anteciparImagens) stays off until it
+    // is understood: it showed no start-up gain here, and one run never opened its window with it on.
     entidades_iniciar(opcoes->log); // the game content builds the whole level here
     video_criarJanela();
-    video_encerrarAntecipacao();
     return true;
 }
 
