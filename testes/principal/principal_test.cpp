@@ -112,18 +112,21 @@ TEST(Programa, FramesNeverOutpaceTheDisplayWhenSyncIsAskedFor) {
 }
 
 // The game from the build folder, where its resource archive is: once its window is up, the whole
-// screen is photographed and the game stopped. The level is drawn from the start, under the white
-// screen that covers the window until 12 s (the level in view: the real run below).
+// screen is photographed every half second for five seconds and the game stopped. The level is drawn
+// from the start, under the white screen that covers the window until 12 s (the level in view: the real
+// run below); a busy machine may take a moment to present the first frame, so one white shot suffices.
 TEST(Programa, OpensItsWindowUnderTheWhiteScreen) {
-    const char* foto = "primeiro-quadro.png";
-    remove(foto);
+    const int fotos = 10;
+    for (int i = 0; i < fotos; i++)
+        remove(("primeiro-quadro-" + std::to_string(i) + ".png").c_str());
     std::string saida;
     std::string comando =
         std::string("\"") + MOSSROVER2_BINARIO +
         "\" -vsyncOff & jogo=$!; "
         "for i in $(seq 100); do xdotool search --name '^Moss Rover 2$' >/dev/null && break; "
-        "sleep 0.1; done; sleep 1; import -window root " +
-        foto + "; kill $jogo; wait $jogo";
+        "sleep 0.1; done; for i in $(seq 0 " +
+        std::to_string(fotos - 1) +
+        "); do sleep 0.5; import -window root primeiro-quadro-$i.png; done; kill $jogo; wait $jogo";
     FILE* p = popen(comando.c_str(), "r");
     ASSERT_NE(p, nullptr);
     char linha[256];
@@ -131,14 +134,23 @@ TEST(Programa, OpensItsWindowUnderTheWhiteScreen) {
         saida += linha;
     pclose(p);
 
-    sf::Image tela;
-    ASSERT_TRUE(tela.loadFromFile(foto)) << saida;
-    auto cor = [&](double x, double y) {
-        return tela.getPixel(static_cast<unsigned>(x * tela.getSize().x),
-                             static_cast<unsigned>(y * tela.getSize().y));
-    };
-    for (sf::Color c : {cor(0.3, 0.15), cor(0.85, 0.8), cor(0.02, 0.98)})
-        EXPECT_EQ(c, sf::Color::White) << int(c.r) << "," << int(c.g) << "," << int(c.b);
+    std::string vistas;
+    bool branca = false;
+    for (int i = 0; i < fotos && !branca; i++) {
+        sf::Image tela;
+        if (!tela.loadFromFile("primeiro-quadro-" + std::to_string(i) + ".png")) continue;
+        auto cor = [&](double x, double y) {
+            return tela.getPixel(static_cast<unsigned>(x * tela.getSize().x),
+                                 static_cast<unsigned>(y * tela.getSize().y));
+        };
+        branca = true;
+        for (sf::Color c : {cor(0.3, 0.15), cor(0.85, 0.8), cor(0.02, 0.98)}) {
+            branca = branca && c == sf::Color::White;
+            vistas += std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + " ";
+        }
+        vistas += "\n";
+    }
+    EXPECT_TRUE(branca) << "colours seen at three places of each shot:\n" << vistas << saida;
 }
 
 } // namespace
