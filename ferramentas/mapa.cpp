@@ -48,10 +48,12 @@ void MAPA_desenharTiles(sf::RenderTexture& mapa) {
         auto* animacao = static_cast<_video_animacao*>(i->registro);
         auto* textura = static_cast<_video_textura*>(
             engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.texturas, animacao->textura));
-        if (!textura || !textura->imagem) continue;
+        sf::Texture* doJogo = textura ? VIDEO_textura_pegarGPU(textura) : nullptr;
+        if (!doJogo) continue;
+        // A copy of the game's texture, smoothed and mipmapped for the map's small scale.
         sf::Texture& gpu = texturas[animacao->textura];
         if (gpu.getSize().x == 0) {
-            gpu.loadFromImage(*textura->imagem);
+            gpu = *doJogo;
             gpu.setSmooth(true);
             gpu.generateMipmap();
         }

@@ -127,9 +127,9 @@ const char* plataforma_pegarMotivo() {
 
 void plataforma_atualizar() {}
 
-void plataforma_devolverBlocosGrandes() {
+void plataforma_devolverMemoriaLivre() {
 #ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, PLATAFORMA_BLOCO_DEVOLVIDO);
+    malloc_trim(0);
 #endif
 }
 

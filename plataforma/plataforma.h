@@ -19,11 +19,10 @@ void plataforma_atualizar();
 // Closes the resource archive: nothing may still read from it (fonts and music stream from it).
 void plataforma_finalizar();
 
-// Makes allocations of PLATAFORMA_BLOCO_DEVOLVIDO bytes and more go back to the system when freed, where
-// the C library allows it: pictures decoded on one thread and freed on another, once on the GPU, would
-// otherwise stay resident in the allocator's arenas. Call before any thread starts.
-void plataforma_devolverBlocosGrandes();
-static const int PLATAFORMA_BLOCO_DEVOLVIDO = 256 * 1024;
+// Gives the memory the allocator holds free back to the system, where the C library allows it: building
+// the level decodes megabytes of pictures that are freed once on the GPU. Call once the level is built
+// (allocations in between reuse that memory, which is faster than asking the system for fresh pages).
+void plataforma_devolverMemoriaLivre();
 
 // Null when a window can be opened on this machine's display; otherwise one line saying why not and what
 // to do. Ask before any window object exists: without a display the media library ends the process.

@@ -32,9 +32,6 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
 }
 
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
-    // Decoded pictures are megabytes each and freed once uploaded; a software renderer keeps its GPU
-    // copies in process memory too, so they must not also linger in the allocator.
-    plataforma_devolverBlocosGrandes();
     // One generator for the whole program; the first draw after seeding is thrown away.
     dados_gerador_semear(static_cast<unsigned>(time(nullptr)));
     dados_gerador_sortear();
@@ -54,9 +51,12 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
         fprintf(stderr, "%s%s%s\n", erro, motivo ? ": " : "", motivo ? motivo : "");
         return false;
     }
-    // Decoding the level's pictures ahead on the second core (video_anteciparImagens) stays off until it
-    // is understood: it showed no start-up gain here, and one run never opened its window with it on.
+    // Decoding the level's pictures ahead on the second core (video_anteciparImagens) stays off: with
+    // the liblzma worker and the renderer's threads it shows no start-up gain on two cores.
     entidades_iniciar(opcoes->log); // the game content builds the whole level here
+    // Decoded pictures are megabytes each and freed once uploaded; a software renderer keeps its GPU
+    // copies in process memory too, so what the allocator kept of them goes back to the system.
+    plataforma_devolverMemoriaLivre();
     video_criarJanela();
     return true;
 }

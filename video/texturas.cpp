@@ -317,6 +317,10 @@ static unsigned VIDEO_criarTextura(const char* caminho, sf::InputStream* fluxo, 
     textura->quadrosX = quadrosX ? quadrosX : 1;
     textura->quadrosY = quadrosY ? quadrosY : 1;
     textura->usos = 0;
+    // Uploaded now rather than at its first drawing: its pixels are freed before the next picture is
+    // decoded, so the level never holds all its pictures twice, and their memory is reused from one
+    // picture to the next instead of being faulted in afresh (twice the start-up time here).
+    VIDEO_textura_pegarGPU(textura);
     return h;
 }
 

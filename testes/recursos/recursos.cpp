@@ -338,7 +338,7 @@ TEST(PackedArchive, EveryMemberOpensThroughTheGamesLoaders) {
         ASSERT_NE(textura, 0u);
         auto* registro = static_cast<_video_textura*>(
             engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.texturas, textura));
-        sf::Vector2u tamanho = registro->imagem->getSize();
+        sf::Vector2u tamanho = registro->tamanho;
         if (f.largura) {
             EXPECT_EQ(tamanho, sf::Vector2u(f.largura, f.altura));
         }

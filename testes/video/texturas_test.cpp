@@ -29,18 +29,20 @@ TEST_F(Texturas, SameNameSharesOneTextureUntilItsLastClose) {
 
 TEST_F(Texturas, FrameSizeDropsTheRemainderOfThePicture) {
     unsigned t = video_abrirImagem(const_cast<char*>("grade.png"), 31, 1);
-    EXPECT_EQ(VIDEO_pegarTextura(t)->imagem->getSize(), sf::Vector2u(320, 64));
+    EXPECT_EQ(VIDEO_pegarTextura(t)->tamanho, sf::Vector2u(320, 64));
     EXPECT_EQ(ler(VIDEO_IMPRESSAO_LARGURA, video_criarAnimacao(t)), 100);
 }
 
-// The pixels go once the GPU copy exists; animations made before and after still take the picture's size.
+// A picture goes to the GPU as it opens and its pixels go; animations made before and after still take
+// the picture's size.
 TEST_F(Texturas, UploadedPictureKeepsItsSizeWithoutItsPixels) {
     unsigned t = abrirImagem("grade.png", 31, 1);
+    EXPECT_EQ(VIDEO.envios, 1u);
+    EXPECT_EQ(VIDEO_pegarTextura(t)->imagem, nullptr);
     unsigned antes = video_criarAnimacao(t);
     sf::Texture* gpu = VIDEO_textura_pegarGPU(VIDEO_pegarTextura(t));
     ASSERT_NE(gpu, nullptr);
     EXPECT_EQ(gpu->getSize(), sf::Vector2u(320, 64));
-    EXPECT_EQ(VIDEO_pegarTextura(t)->imagem, nullptr);
     EXPECT_EQ(VIDEO_textura_pegarGPU(VIDEO_pegarTextura(t)), gpu);
     EXPECT_EQ(VIDEO.envios, 1u);
     unsigned depois = video_criarAnimacao(t);
@@ -70,8 +72,10 @@ Aberturas abrirComOuSemAntecipacao(bool antecipar) {
         a.handles.push_back(h);
         _video_textura* t = VIDEO_pegarTextura(h);
         a.tamanhos.push_back(t ? t->tamanho : sf::Vector2u());
-        const sf::Uint8* p = t ? t->imagem->getPixelsPtr() : nullptr;
-        a.pixels.emplace_back(p, p ? p + t->tamanho.x * t->tamanho.y * 4 : p);
+        // Read back from the GPU copy: the pixels themselves are gone once uploaded.
+        sf::Image copia = t && t->texturaGPU ? t->texturaGPU->copyToImage() : sf::Image();
+        const sf::Uint8* p = copia.getPixelsPtr();
+        a.pixels.emplace_back(p, p ? p + copia.getSize().x * copia.getSize().y * 4 : p);
     }
     a.relato = ::testing::internal::GetCapturedStderr();
     video_encerrarAntecipacao();
