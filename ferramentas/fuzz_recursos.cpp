@@ -1,8 +1,8 @@
 // libFuzzer target for what the media library gets from a damaged member: the bytes become the one member
 // of an archive in memory, read through the same Recurso stream the game hands to SFML, and go to the
-// loaders the game calls on it: a picture (sf::Image, as textures open) and a sound (sf::InputSoundFile,
-// as playlists open and play an item). Whatever the bytes, loading must neither crash, hang, nor
-// allocate absurd memory. SFML and its decoders are the system's and not instrumented: only what
+// loaders the game calls on it: a picture (plataforma_carregarImagem, as textures open) and a sound
+// (sf::InputSoundFile, as playlists open and play an item). Whatever the bytes, loading must neither crash,
+// hang, nor allocate absurd memory. SFML and its decoders are the system's and not instrumented: only what
 // reaches our code, the allocator or the process shows.
 #include "arquivo/arquivo.h"
 #include "engine/engine.h"
@@ -41,7 +41,7 @@ static std::vector<unsigned char> FUZZ_arquivo(const uint8_t* dados, size_t tama
 
 static void FUZZ_imagem(Recurso* recurso) {
     sf::Image imagem;
-    if (imagem.loadFromStream(*recurso)) {
+    if (plataforma_carregarImagem(imagem, *recurso)) {
         sf::Vector2u t = imagem.getSize();
         if (t.x && t.y) (void)imagem.getPixel(t.x - 1, t.y - 1);
     }

@@ -11,7 +11,8 @@
 //   Its progressive decoding asserts on a damaged Huffman code: progressive JPEGs are refused (the
 //   game's pictures are PNG).
 // - the PNG decoder reserves each data chunk's claimed length before reading it: a chunk longer than
-//   the member is refused.
+//   the member is refused. (The game's own loader hands PNG files to libpng instead, imagens.cpp, since
+//   a cut data stream sends this decoder after gigabytes too; the check stays for any other caller.)
 // - the WAV reader divides by the sample size of the "fmt " chunk when it reaches the "data" chunk,
 //   and a "data" chunk before any "fmt " chunk (or one of less than 8 bits) ends the process with a
 //   division by zero. The chunks are walked as that reader walks them, seeks the stream ignores included.

@@ -7,7 +7,12 @@
 
 #include <SFML/System/InputStream.hpp>
 
+#include <cstddef>
 #include <string>
+
+namespace sf {
+class Image;
+}
 
 // Null on success; "Erro ao abrir arquivo de recursos" when "recursos.dad" cannot be opened: missing,
 // a folder, written with another key, or refused by one of its layers as damaged. Damage confined to
@@ -42,6 +47,12 @@ const unsigned char* plataforma_pegarChave();
 // picture header claims more is not handed to the media library's decoder, which would allocate and
 // fill the whole claim however little data follows.
 static const unsigned long long PLATAFORMA_IMAGEM_PIXELS_MAXIMO = 4096ull * 4096ull;
+
+// Decodes a picture from memory or from a stream as sf::Image's loaders do, and says why it failed on
+// sf::err() as they do; the image is left as it was on failure. PNG files are decoded by libpng instead of
+// the media library's own decoder, which a cut data stream sends after gigabytes of memory.
+bool plataforma_carregarImagem(sf::Image& imagem, const void* dados, size_t tamanho);
+bool plataforma_carregarImagem(sf::Image& imagem, sf::InputStream& fluxo);
 
 // One member of the resource archive. membro is null when the archive has no such member: getSize()
 // is then 0, and read, seek and tell return -1. A member whose header the media library's decoders

@@ -169,7 +169,7 @@ static sf::Image* VIDEO_decodificarAntes(_arquivo* conteudo, uint32_t inicio, ui
         return nullptr;
     if (!VIDEO_pngInteiro(bytes)) return nullptr;
     sf::Image* imagem = new sf::Image();
-    if (imagem->loadFromMemory(bytes.data(), bytes.size())) return imagem;
+    if (plataforma_carregarImagem(*imagem, bytes.data(), bytes.size())) return imagem;
     delete imagem;
     return nullptr;
 }
@@ -308,7 +308,8 @@ static unsigned VIDEO_criarTextura(const char* caminho, sf::InputStream* fluxo, 
         // A picture that does not decode stays empty: its animations are 0 by 0 and draw nothing.
         textura->imagem = new sf::Image();
         bool lida = false;
-        std::string motivo = VIDEO_escutarErros([&] { lida = textura->imagem->loadFromStream(*fluxo); });
+        std::string motivo =
+            VIDEO_escutarErros([&] { lida = plataforma_carregarImagem(*textura->imagem, *fluxo); });
         if (!lida) VIDEO_avisarRecurso("Imagem danificada no arquivo de recursos", caminho, motivo);
     }
     textura->tamanho = textura->imagem->getSize();

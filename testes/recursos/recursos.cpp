@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -323,7 +324,8 @@ TEST(Sounds, AreAudibleThroughoutTheirPlayedPartAndLoopWithoutAClick) {
 }
 
 // The archive the build packs, opened as the game opens it: every picture through the video module's
-// open function with its grid (an animation of it is one frame large), the font likewise, and every
+// open function with its grid (an animation of it is one frame large, its pixels those of the loose file),
+// the font likewise, and every
 // sound decoded from its member stream by the decoder the sound lists use.
 TEST(PackedArchive, EveryMemberOpensThroughTheGamesLoaders) {
     contexto();
@@ -342,6 +344,10 @@ TEST(PackedArchive, EveryMemberOpensThroughTheGamesLoaders) {
         if (f.largura) {
             EXPECT_EQ(tamanho, sf::Vector2u(f.largura, f.altura));
         }
+        // The game's decoder gives the very pixels the media library's gives for the loose file.
+        sf::Image naGpu = VIDEO_textura_pegarGPU(registro)->copyToImage(), solta = abrir(f.nome);
+        ASSERT_EQ(naGpu.getSize(), solta.getSize());
+        EXPECT_EQ(memcmp(naGpu.getPixelsPtr(), solta.getPixelsPtr(), 4 * tamanho.x * tamanho.y), 0);
         unsigned animacao = video_criarAnimacao(textura);
         EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
                                                 VIDEO_IMPRESSAO_LARGURA, animacao, nullptr),
