@@ -208,7 +208,7 @@ TEST(PacoteDeb, HoldsTheInstalledFilesUnderUsrAndDependsOnTheGamesLibraries) {
     ASSERT_EQ(executar({"dpkg-deb", "-f", pacote, "Package", "Depends", "Maintainer"}, &campos), 0) << campos;
     EXPECT_NE(campos.find("Package: mossrover2\n"), std::string::npos) << campos;
     EXPECT_NE(campos.find("Maintainer: "), std::string::npos) << campos;
-    for (const char* biblioteca : {"libsfml-graphics", "libsfml-audio", "libbullet", "liblzma"})
+    for (const char* biblioteca : {"libsfml-graphics", "libsfml-audio", "libbullet", "liblzma", "libpng16"})
         EXPECT_NE(campos.find(biblioteca), std::string::npos) << biblioteca << "\n" << campos;
     fs::remove_all(pasta);
 }
