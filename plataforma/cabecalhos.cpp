@@ -109,9 +109,11 @@ static bool PLATAFORMA_pngCortado(_arquivo* membro) {
     return false;
 }
 
-// What stb_image accepts as a TGA header (the format has no signature; the decoder tries it last).
+// What stb_image accepts as a TGA header (the format has no signature; the decoder tries it last). The
+// decoder reads bytes past the end as zeros and never checks the header's last byte (the descriptor), so
+// a file of 17 bytes is a whole header to it.
 static bool PLATAFORMA_tga(const unsigned char* b, unsigned n) {
-    if (n < 18 || b[1] > 1) return false;
+    if (n < 17 || b[1] > 1) return false;
     bool paleta = b[1] == 1;
     if (paleta ? (b[2] != 1 && b[2] != 9) : (b[2] != 2 && b[2] != 3 && b[2] != 10 && b[2] != 11))
         return false;

@@ -119,27 +119,36 @@ static bool PLATAFORMA_decodificarPng(sf::Image& imagem, const void* dados, size
     return lida || PLATAFORMA_recusarImagem(origem, leitura.motivo);
 }
 
-bool plataforma_carregarImagem(sf::Image& imagem, const void* dados, size_t tamanho) {
+// Whatever the format, the decoding works on the whole file in memory: SFML's decoder, given a stream,
+// "rewinds" between its format tests to the start of its last 128-byte buffer, not of the stream, so a
+// file whose first test reads on (a JPEG test skipping a run of 0xFF bytes) is then tried as a TGA from
+// its 129th byte on, where no check of the file's own header looks.
+static bool PLATAFORMA_carregar(sf::Image& imagem, const void* dados, size_t tamanho, const char* origem) {
     if (!PLATAFORMA_ehPng(dados, tamanho)) return imagem.loadFromMemory(dados, tamanho);
-    return PLATAFORMA_decodificarPng(imagem, dados, tamanho, "memory");
+    return PLATAFORMA_decodificarPng(imagem, dados, tamanho, origem);
 }
 
-bool plataforma_carregarImagem(sf::Image& imagem, sf::InputStream& fluxo) {
-    unsigned char assinatura[PLATAFORMA_PNG_ASSINATURA];
-    bool png = fluxo.seek(0) == 0 && fluxo.read(assinatura, sizeof assinatura) == sizeof assinatura &&
-               PLATAFORMA_ehPng(assinatura, sizeof assinatura);
-    if (!png) return fluxo.seek(0) == 0 && imagem.loadFromStream(fluxo);
-    // A stream that knows its size is read in one piece; one that does not, piece by piece to its end.
+bool plataforma_carregarImagem(sf::Image& imagem, const void* dados, size_t tamanho) {
+    return PLATAFORMA_carregar(imagem, dados, tamanho, "memory");
+}
+
+// Reads the stream from where it stands to its end: in one piece when it knows its size, else piece by
+// piece.
+static void PLATAFORMA_lerTudo(sf::InputStream& fluxo, std::vector<unsigned char>* bytes) {
     sf::Int64 total = fluxo.getSize();
-    size_t lidos = sizeof assinatura;
-    std::vector<unsigned char> bytes(total > sf::Int64(lidos) ? static_cast<size_t>(total) : lidos);
-    memcpy(bytes.data(), assinatura, lidos);
+    bytes->resize(total > 0 ? static_cast<size_t>(total) : 0);
+    size_t lidos = 0;
     while (total <= 0 || lidos < static_cast<size_t>(total)) {
-        if (lidos == bytes.size()) bytes.resize(lidos + PLATAFORMA_PEDACO_LEITURA);
-        sf::Int64 n = fluxo.read(bytes.data() + lidos, static_cast<sf::Int64>(bytes.size() - lidos));
+        if (lidos == bytes->size()) bytes->resize(lidos + PLATAFORMA_PEDACO_LEITURA);
+        sf::Int64 n = fluxo.read(bytes->data() + lidos, static_cast<sf::Int64>(bytes->size() - lidos));
         if (n <= 0) break;
         lidos += static_cast<size_t>(n);
     }
-    bytes.resize(lidos);
-    return PLATAFORMA_decodificarPng(imagem, bytes.data(), bytes.size(), "stream");
+    bytes->resize(lidos);
+}
+
+bool plataforma_carregarImagem(sf::Image& imagem, sf::InputStream& fluxo) {
+    std::vector<unsigned char> bytes;
+    if (fluxo.seek(0) == 0) PLATAFORMA_lerTudo(fluxo, &bytes);
+    return PLATAFORMA_carregar(imagem, bytes.data(), bytes.size(), "stream");
 }

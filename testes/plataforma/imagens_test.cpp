@@ -9,6 +9,7 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
@@ -236,4 +237,20 @@ TEST(Imagens, OtherFormatsStillGoToTheMediaLibrary) {
     sf::Image nada;
     std::string erros = errosDe([&] { EXPECT_FALSE(plataforma_carregarImagem(nada, "texto", 5)); });
     EXPECT_NE(erros.find("Failed to load image from memory"), std::string::npos) << erros;
+}
+
+// SFML's decoder, given a stream, tries each format from the start of its last 128-byte buffer: after a
+// run of 0xFF bytes (read on by its JPEG test) it would take what follows for a TGA header claiming a
+// gigabyte of pixels. Decoded from memory, the file is no picture at all.
+TEST(Imagens, AStreamIsDecodedFromItsFirstByteWhateverTheFormatsTestsReadAhead) {
+    const unsigned char tga[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x40, 0, 0x40, 32, 0};
+    std::vector<unsigned char> bytes(128 + sizeof tga, 0xFF);
+    std::copy(tga, tga + sizeof tga, bytes.begin() + 128);
+    Fluxo fluxo(bytes, true);
+    sf::Image imagem;
+    auto inicio = std::chrono::steady_clock::now();
+    std::string erros = errosDe([&] { EXPECT_FALSE(plataforma_carregarImagem(imagem, fluxo)); });
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::milliseconds(500));
+    EXPECT_NE(erros.find("Failed to load image"), std::string::npos) << erros;
+    EXPECT_EQ(imagem.getSize(), sf::Vector2u(0, 0));
 }
