@@ -31,15 +31,15 @@ static bool PLATAFORMA_recusarImagem(const char* origem, const char* motivo) {
 }
 
 // One PNG file being decoded. libpng reports errors by jumping out of the decoding function, so what must
-// outlive a jump (the reason, the pixels) lives here, in plain memory the caller frees.
+// outlive a jump (the reason, the row pointers) lives here, in plain memory the caller frees.
 struct _plataforma_png {
     const unsigned char* dados;
     size_t tamanho;
     size_t lido;
     char motivo[160];
     png_uint_32 largura, altura;
-    unsigned char* pixels; // largura x altura RGBA, malloc'd
-    png_bytep* linhas;     // one pointer into pixels per row, malloc'd
+    sf::Image* imagem; // receives the pixels: its own buffer is decoded into, with no copy
+    png_bytep* linhas; // one pointer into the image's pixels per row, malloc'd
 };
 
 static void PLATAFORMA_pngErro(png_structp png, png_const_charp texto) {
@@ -71,7 +71,7 @@ static void PLATAFORMA_pngComoRGBA(png_structp png, png_infop info) {
     png_read_update_info(png, info);
 }
 
-// Decodes leitura's file into leitura->pixels; false with leitura->motivo set. Holds no object with a
+// Decodes leitura's file into leitura->imagem; false with leitura->motivo set. Holds no object with a
 // destructor: an error jumps straight from inside libpng back to the setjmp below.
 static bool PLATAFORMA_lerPng(_plataforma_png* leitura) {
     png_structp png =
@@ -95,27 +95,30 @@ static bool PLATAFORMA_lerPng(_plataforma_png* leitura) {
     PLATAFORMA_pngComoRGBA(png, info);
     size_t bytesLinha = size_t(leitura->largura) * 4;
     if (png_get_rowbytes(png, info) != bytesLinha) png_error(png, "unexpected pixel format");
-    leitura->pixels = static_cast<unsigned char*>(malloc(bytesLinha * leitura->altura));
     leitura->linhas = static_cast<png_bytep*>(malloc(sizeof(png_bytep) * leitura->altura));
-    if (!leitura->pixels || !leitura->linhas) png_error(png, "out of memory");
+    if (!leitura->linhas) png_error(png, "out of memory");
+    // The image's pixel buffer is its own vector, not constant memory: decoding straight into it saves
+    // a copy of every picture and, above all, faulting in a fresh buffer of that size for each one.
+    leitura->imagem->create(leitura->largura, leitura->altura);
+    png_bytep pixels = const_cast<png_bytep>(leitura->imagem->getPixelsPtr());
     for (png_uint_32 y = 0; y < leitura->altura; y++)
-        leitura->linhas[y] = leitura->pixels + y * bytesLinha;
+        leitura->linhas[y] = pixels + y * bytesLinha;
     png_read_image(png, leitura->linhas);
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
 
-// Decodes a whole PNG file into the image; on failure the image stays as it was.
+// Decodes a whole PNG file into the image; on failure the image is left empty (0 by 0).
 static bool PLATAFORMA_decodificarPng(sf::Image& imagem, const void* dados, size_t tamanho,
                                       const char* origem) {
     _plataforma_png leitura;
     memset(&leitura, 0, sizeof leitura);
     leitura.dados = static_cast<const unsigned char*>(dados);
     leitura.tamanho = tamanho;
+    leitura.imagem = &imagem;
     bool lida = PLATAFORMA_lerPng(&leitura);
-    if (lida) imagem.create(leitura.largura, leitura.altura, leitura.pixels);
-    free(leitura.pixels);
     free(leitura.linhas);
+    if (!lida) imagem = sf::Image();
     return lida || PLATAFORMA_recusarImagem(origem, leitura.motivo);
 }
 
@@ -124,8 +127,10 @@ static bool PLATAFORMA_decodificarPng(sf::Image& imagem, const void* dados, size
 // file whose first test reads on (a JPEG test skipping a run of 0xFF bytes) is then tried as a TGA from
 // its 129th byte on, where no check of the file's own header looks.
 static bool PLATAFORMA_carregar(sf::Image& imagem, const void* dados, size_t tamanho, const char* origem) {
-    if (!PLATAFORMA_ehPng(dados, tamanho)) return imagem.loadFromMemory(dados, tamanho);
-    return PLATAFORMA_decodificarPng(imagem, dados, tamanho, origem);
+    if (PLATAFORMA_ehPng(dados, tamanho)) return PLATAFORMA_decodificarPng(imagem, dados, tamanho, origem);
+    if (imagem.loadFromMemory(dados, tamanho)) return true;
+    imagem = sf::Image(); // SFML empties the pixels but keeps the old size
+    return false;
 }
 
 bool plataforma_carregarImagem(sf::Image& imagem, const void* dados, size_t tamanho) {

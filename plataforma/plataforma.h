@@ -49,7 +49,7 @@ const unsigned char* plataforma_pegarChave();
 static const unsigned long long PLATAFORMA_IMAGEM_PIXELS_MAXIMO = 4096ull * 4096ull;
 
 // Decodes a picture from memory or from a stream as sf::Image's loaders do, and says why it failed on
-// sf::err() as they do; the image is left as it was on failure. PNG files are decoded by libpng instead of
+// sf::err() as they do; on failure the image is empty (0 by 0). PNG files are decoded by libpng instead of
 // the media library's own decoder, which a cut data stream sends after gigabytes of memory. A stream is
 // read whole first (see imagens.cpp for why).
 bool plataforma_carregarImagem(sf::Image& imagem, const void* dados, size_t tamanho);

@@ -170,7 +170,7 @@ TEST(Imagens, EveryKindOfPngDecodesToTheMediaLibrarysOwnPixels) {
     }
 }
 
-TEST(Imagens, ADamagedPngFailsAtOnceWithItsReasonAndLeavesTheImageAsItWas) {
+TEST(Imagens, ADamagedPngFailsAtOnceWithItsReasonAndLeavesTheImageEmpty) {
     std::vector<unsigned char> inteira = escreverPng({"RGBA", PNG_COLOR_TYPE_RGB_ALPHA, 8, false, false});
     // The data chunk starts after the signature (8) and the header chunk (25); its stream after 8 more.
     const size_t dados = 8 + 25 + 8;
@@ -218,7 +218,8 @@ TEST(Imagens, ADamagedPngFailsAtOnceWithItsReasonAndLeavesTheImageAsItWas) {
                                   0),
                       0u)
                 << erros;
-            EXPECT_EQ(pixels(imagem), pixels(anterior));
+            EXPECT_EQ(imagem.getSize(), sf::Vector2u(0, 0));
+            EXPECT_EQ(imagem.getPixelsPtr(), nullptr);
         }
     }
 }
@@ -234,9 +235,11 @@ TEST(Imagens, OtherFormatsStillGoToTheMediaLibrary) {
     ASSERT_TRUE(arquivo.open(testing::TempDir() + "imagens.tga"));
     ASSERT_TRUE(plataforma_carregarImagem(doFluxo, arquivo));
     EXPECT_EQ(pixels(doFluxo), pixels(esperada));
-    sf::Image nada;
+    // SFML itself would keep the old size over no pixels.
+    sf::Image nada = origem;
     std::string erros = errosDe([&] { EXPECT_FALSE(plataforma_carregarImagem(nada, "texto", 5)); });
     EXPECT_NE(erros.find("Failed to load image from memory"), std::string::npos) << erros;
+    EXPECT_EQ(nada.getSize(), sf::Vector2u(0, 0));
 }
 
 // SFML's decoder, given a stream, tries each format from the start of its last 128-byte buffer: after a
