@@ -5,10 +5,13 @@
 // A reader and every reader made from it with criar read the same data, so they share one record of
 // decoded blocks (_arquivo_xz_blocos): the members of an archive each read through a reader of their
 // own, and a member that starts inside a block its neighbour already decoded costs no decoding.
-// While a reader goes through the content in order, the record's one worker thread decodes the next
-// block as this one is decoded or read (blocks are independent), so two cores share the decoding. The
-// worker only turns compressed bytes into decoded ones: readers read their bases themselves, and a
-// damaged block is reported by the reader that reaches it, exactly as without the worker.
+// While a reader goes through the content in order, it hands the blocks that follow (up to
+// ARQUIVO_XZ_PROFUNDIDADE of them) to the record's one worker thread, which decodes them while the
+// reader's caller works on what it read (blocks are independent): a member is often decoded before it is
+// opened. A reader that needs a handed block the worker has not started takes it back and decodes it
+// itself, so both cores stay busy. The worker only turns compressed bytes into decoded ones: readers read
+// their bases themselves, and a damaged block is reported by the reader that reaches it, exactly as
+// without the worker.
 //
 // Depends on liblzma: the stream encoder (preset 9 extreme, no check) produces each block; the
 // reader decodes a block from its header with the block decoder.
@@ -22,6 +25,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <system_error>
@@ -36,6 +40,8 @@ static const uint32_t ARQUIVO_XZ_PRESET = 9 | LZMA_PRESET_EXTREME;
 // Decoded bytes kept per shared record: the game's whole archive (5.4 MB decoded) stays decoded once read.
 static const size_t ARQUIVO_XZ_GUARDA = 8u << 20;
 static const uint32_t ARQUIVO_XZ_NENHUM = UINT32_MAX; // no block
+// Blocks handed to the worker and not yet started: about half a megabyte decoded, a few pictures ahead.
+static const size_t ARQUIVO_XZ_PROFUNDIDADE = 8;
 
 using ARQUIVO_XZ_Decodificado = std::shared_ptr<const std::vector<unsigned char>>;
 
@@ -45,6 +51,17 @@ struct _arquivo_xz_guardado {
     ARQUIVO_XZ_Decodificado bytes; // its decoded bytes, never changed once kept
     uint64_t uso;                  // value of the record's clock when last used
 };
+
+// One block handed to the worker: reserved by a reader, then filled with its compressed bytes by that
+// reader (outside the lock: nobody else touches an entry that is not ready).
+struct _arquivo_xz_entrega {
+    uint32_t bloco;                        // 0-based block number
+    uint32_t tamanho;                      // its uncompressed size, from the table
+    uint32_t k;                            // compressed bytes in compactado, once ready
+    bool pronta;                           // compactado is filled: the worker or a reader may take it
+    std::vector<unsigned char> compactado; // the compressed block
+};
+using ARQUIVO_XZ_Entrega = std::unique_ptr<_arquivo_xz_entrega>;
 
 // Decoded blocks of one content, shared by the readers that read it, and the worker that decodes ahead
 // for them. Readers made with criar may be used on other threads (the sound library streams music on
@@ -56,13 +73,11 @@ struct _arquivo_xz_blocos {
     size_t bytes = 0;                            // decoded bytes in guardados, at most ARQUIVO_XZ_GUARDA
     uint64_t relogio = 0;                        // counts uses, to order them
     std::thread trabalhador;                     // started by the first block handed to it
-    uint32_t antecipado = ARQUIVO_XZ_NENHUM;     // block reserved for the worker or being decoded there
-    uint32_t tamanhoAntecipado = 0;              // its uncompressed size, from the table
-    bool entregue = false;                       // compactado holds that block: the worker may start
+    std::deque<ARQUIVO_XZ_Entrega> fila;         // handed blocks not started, in order
+    uint32_t emCurso = ARQUIVO_XZ_NENHUM;        // block the worker is decoding
+    std::vector<uint32_t> lendo;                 // blocks readers are decoding, outside the queue
+    std::vector<ARQUIVO_XZ_Entrega> livres;      // entries done with: their buffers are reused
     bool parar = false;                          // the last reader is gone
-    std::vector<unsigned char> compactado;       // the compressed block handed over; the worker's alone
-                                                 // while antecipado is set
-    uint32_t tamanhoEntregue = 0;                // bytes of it in use
     ~_arquivo_xz_blocos();
 };
 
@@ -97,10 +112,9 @@ struct _arquivo_xz {
     lzma_stream codificador; // writer: the encoder, reader: the decoder, kept so their tables are allocated
                              // once
     bool codificadorPronto;  // codificador holds allocated state
-    std::vector<unsigned char> saida;   // writer: encoder output of the current trial; reader: compressed
-                                        // bytes of a block
-    std::vector<unsigned char> proximo; // reader: compressed bytes of the block handed to the worker
-    _arquivo_xz_busca busca;            // writer: the search for the next block
+    std::vector<unsigned char> saida; // writer: encoder output of the current trial; reader: compressed
+                                      // bytes of a block
+    _arquivo_xz_busca busca;          // writer: the search for the next block
     uint32_t saidaCompleta; // writer: when not 0, saida holds this many bytes: every pending byte compressed
 };
 
@@ -246,16 +260,19 @@ static void ARQUIVO_XZ_trabalhar(_arquivo_xz_blocos* b) {
     bool pronto = false;
     std::unique_lock<std::mutex> trava(b->trava);
     for (;;) {
-        b->mudou.wait(trava, [b] { return b->parar || b->entregue; });
+        b->mudou.wait(trava, [b] { return b->parar || (!b->fila.empty() && b->fila.front()->pronta); });
         if (b->parar) break;
-        uint32_t i = b->antecipado, u = b->tamanhoAntecipado, k = b->tamanhoEntregue;
+        ARQUIVO_XZ_Entrega entrega = std::move(b->fila.front());
+        b->fila.pop_front();
+        b->emCurso = entrega->bloco;
         trava.unlock();
         auto bytes = std::make_shared<std::vector<unsigned char>>();
-        bool certo = ARQUIVO_XZ_decodificarBloco(&fluxo, &pronto, b->compactado.data(), k, u, bytes.get());
+        bool certo = ARQUIVO_XZ_decodificarBloco(&fluxo, &pronto, entrega->compactado.data(), entrega->k,
+                                                 entrega->tamanho, bytes.get());
         trava.lock();
-        if (certo) ARQUIVO_XZ_guardar(b, i, bytes);
-        b->antecipado = ARQUIVO_XZ_NENHUM;
-        b->entregue = false;
+        if (certo) ARQUIVO_XZ_guardar(b, entrega->bloco, bytes);
+        b->emCurso = ARQUIVO_XZ_NENHUM;
+        b->livres.push_back(std::move(entrega));
         b->mudou.notify_all();
     }
     trava.unlock();
@@ -298,95 +315,166 @@ static uint32_t ARQUIVO_XZ_lerCompactado(_arquivo_xz* e, uint32_t i, std::vector
     return k;
 }
 
-// Whether block j exists, is not kept yet, and would be. Called with the lock held.
+// Whether block i is on its way: in the worker's queue, or being decoded by the worker or a reader.
+// Called with the lock held.
+static bool ARQUIVO_XZ_pendente(_arquivo_xz_blocos* b, uint32_t i) {
+    if (b->emCurso == i || std::find(b->lendo.begin(), b->lendo.end(), i) != b->lendo.end()) return true;
+    for (const ARQUIVO_XZ_Entrega& f : b->fila)
+        if (f->bloco == i) return true;
+    return false;
+}
+
+// Whether block j exists, is neither kept nor handed to the worker, and would be kept. Called with the
+// lock held.
 static bool ARQUIVO_XZ_faltando(_arquivo_xz* e, uint32_t j) {
     return j < e->quantidadeBlocos && ARQUIVO_XZ_tamanhoDoBloco(e, j) <= ARQUIVO_XZ_GUARDA &&
-           !ARQUIVO_XZ_guardado(e->blocos.get(), j);
+           !ARQUIVO_XZ_guardado(e->blocos.get(), j) && !ARQUIVO_XZ_pendente(e->blocos.get(), j);
 }
 
-// Reserves the worker for block j when it is idle and j is worth decoding ahead: it exists, is not kept
-// yet, and would be kept (else it would be lost before use). Returns j, or
-// ARQUIVO_XZ_NENHUM when nothing was reserved. Called with the lock held.
-static uint32_t ARQUIVO_XZ_reservar(_arquivo_xz* e, uint32_t j) {
-    _arquivo_xz_blocos* b = e->blocos.get();
-    if (b->antecipado != ARQUIVO_XZ_NENHUM || !ARQUIVO_XZ_faltando(e, j)) return ARQUIVO_XZ_NENHUM;
-    if (!b->trabalhador.joinable()) {
-        try {
-            b->trabalhador = std::thread(ARQUIVO_XZ_trabalhar, b);
-        } catch (const std::system_error&) {
-            return ARQUIVO_XZ_NENHUM; // no thread to spare: decode everything here, as before
+// Takes block i back from the worker's queue when it is ready and not started, to decode it on this
+// thread; null otherwise. Called with the lock held.
+static ARQUIVO_XZ_Entrega ARQUIVO_XZ_retomar(_arquivo_xz_blocos* b, uint32_t i) {
+    for (auto f = b->fila.begin(); f != b->fila.end(); ++f)
+        if ((*f)->bloco == i && (*f)->pronta) {
+            ARQUIVO_XZ_Entrega entrega = std::move(*f);
+            b->fila.erase(f);
+            return entrega;
         }
-    }
-    b->antecipado = j;
-    b->tamanhoAntecipado = ARQUIVO_XZ_tamanhoDoBloco(e, j);
-    return j;
+    return nullptr;
 }
 
-// Reads the reserved block j from the base and hands it to the worker; a short base read cancels the
-// reservation.
-static void ARQUIVO_XZ_entregar(_arquivo_xz* e, uint32_t j) {
+// Queues for the worker the missing blocks among the ARQUIVO_XZ_PROFUNDIDADE after block i, while its
+// queue has room, and returns them for this reader to fill. Starts the worker with the first one; with
+// no thread to spare nothing is handed over and readers decode everything, as without the worker.
+// Called with the lock held.
+static std::vector<_arquivo_xz_entrega*> ARQUIVO_XZ_reservar(_arquivo_xz* e, uint32_t i) {
     _arquivo_xz_blocos* b = e->blocos.get();
-    uint32_t k = ARQUIVO_XZ_lerCompactado(e, j, &e->proximo);
+    std::vector<_arquivo_xz_entrega*> reservadas;
+    for (uint32_t j = i + 1; j <= i + ARQUIVO_XZ_PROFUNDIDADE && b->fila.size() < ARQUIVO_XZ_PROFUNDIDADE;
+         j++) {
+        if (!ARQUIVO_XZ_faltando(e, j)) continue;
+        if (!b->trabalhador.joinable()) {
+            try {
+                b->trabalhador = std::thread(ARQUIVO_XZ_trabalhar, b);
+            } catch (const std::system_error&) {
+                break;
+            }
+        }
+        ARQUIVO_XZ_Entrega entrega;
+        if (b->livres.empty()) {
+            entrega = std::make_unique<_arquivo_xz_entrega>();
+        } else {
+            entrega = std::move(b->livres.back());
+            b->livres.pop_back();
+        }
+        entrega->bloco = j;
+        entrega->tamanho = ARQUIVO_XZ_tamanhoDoBloco(e, j);
+        entrega->k = 0;
+        entrega->pronta = false;
+        reservadas.push_back(entrega.get());
+        b->fila.push_back(std::move(entrega));
+    }
+    return reservadas;
+}
+
+// Fills the reserved blocks from the base in order, each ready for the worker as soon as it is read.
+// Once the base delivers short, that block and the ones after it are withdrawn: the reader that reaches
+// them reads them again and reports what it finds.
+static void ARQUIVO_XZ_entregar(_arquivo_xz* e, const std::vector<_arquivo_xz_entrega*>& reservadas) {
+    _arquivo_xz_blocos* b = e->blocos.get();
+    bool lido = true;
+    for (_arquivo_xz_entrega* r : reservadas) {
+        uint32_t k = lido ? ARQUIVO_XZ_lerCompactado(e, r->bloco, &r->compactado) : 0;
+        lido = k != 0;
+        {
+            std::lock_guard<std::mutex> trava(b->trava);
+            if (lido) {
+                r->k = k;
+                r->pronta = true;
+            } else {
+                auto f = std::find_if(b->fila.begin(), b->fila.end(),
+                                      [r](const ARQUIVO_XZ_Entrega& x) { return x.get() == r; });
+                b->livres.push_back(std::move(*f));
+                b->fila.erase(f);
+            }
+        }
+        b->mudou.notify_all();
+    }
+}
+
+// Decodes block i from its k compressed bytes here and keeps it for the other readers, ending its mark
+// as being decoded by a reader; null when it is damaged.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i,
+                                                      const unsigned char* compactado, uint32_t k) {
+    _arquivo_xz_blocos* b = e->blocos.get();
+    auto bytes = std::make_shared<std::vector<unsigned char>>();
+    bool certo = k && ARQUIVO_XZ_decodificarBloco(&e->codificador, &e->codificadorPronto, compactado, k,
+                                                  ARQUIVO_XZ_tamanhoDoBloco(e, i), bytes.get());
     {
         std::lock_guard<std::mutex> trava(b->trava);
-        if (k) {
-            std::swap(b->compactado, e->proximo); // the worker's previous buffer becomes this reader's
-            b->tamanhoEntregue = k;
-            b->entregue = true;
-        } else {
-            b->antecipado = ARQUIVO_XZ_NENHUM;
-        }
+        if (certo) ARQUIVO_XZ_guardar(b, i, bytes);
+        auto marca = std::find(b->lendo.begin(), b->lendo.end(), i);
+        if (marca != b->lendo.end()) b->lendo.erase(marca);
     }
     b->mudou.notify_all();
+    return certo ? bytes : nullptr;
 }
 
-// Decodes block i here and keeps it for the other readers; null when it is damaged. Block proximo, when
-// reserved, is read right after block i (the base goes on in order) and handed to the worker before
-// block i is decoded, so both decode at once.
-static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificar(_arquivo_xz* e, uint32_t i, uint32_t proximo) {
+// Reads block i from the base and decodes it here; null when the base delivers short or it is damaged.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificarDaBase(_arquivo_xz* e, uint32_t i) {
     uint32_t k = ARQUIVO_XZ_lerCompactado(e, i, &e->saida);
-    if (proximo != ARQUIVO_XZ_NENHUM) ARQUIVO_XZ_entregar(e, proximo);
-    if (!k) return nullptr;
-    auto bytes = std::make_shared<std::vector<unsigned char>>();
-    if (!ARQUIVO_XZ_decodificarBloco(&e->codificador, &e->codificadorPronto, e->saida.data(), k,
-                                     ARQUIVO_XZ_tamanhoDoBloco(e, i), bytes.get()))
-        return nullptr;
+    return ARQUIVO_XZ_decodificar(e, i, e->saida.data(), k);
+}
+
+// Decodes a block taken back from the worker's queue here, and returns its entry for reuse.
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificarRetomada(_arquivo_xz* e, ARQUIVO_XZ_Entrega entrega) {
+    ARQUIVO_XZ_Decodificado bytes =
+        ARQUIVO_XZ_decodificar(e, entrega->bloco, entrega->compactado.data(), entrega->k);
     std::lock_guard<std::mutex> trava(e->blocos->trava);
-    ARQUIVO_XZ_guardar(e->blocos.get(), i, bytes);
+    e->blocos->livres.push_back(std::move(entrega));
     return bytes;
 }
 
-// Waits until the worker is not busy with block i, then takes it if kept (null otherwise).
-static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_esperar(_arquivo_xz_blocos* b, uint32_t i,
-                                                  std::unique_lock<std::mutex>* trava) {
-    b->mudou.wait(*trava, [b, i] { return b->antecipado != i; });
+// Waits until the worker is done with block i, then takes it if kept (null otherwise).
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_esperar(_arquivo_xz_blocos* b, uint32_t i) {
+    std::unique_lock<std::mutex> trava(b->trava);
+    b->mudou.wait(trava, [b, i] { return !ARQUIVO_XZ_pendente(b, i); });
     return ARQUIVO_XZ_procurar(b, i);
 }
 
-// The decoded bytes of block i: kept by a reader of the same content, awaited from the worker, or decoded
-// now. A sequential read keeps both cores busy: it hands block i + 1 to the worker if the worker is idle;
-// if the worker is busy with block i itself, the reader decodes block i + 1 meanwhile instead of waiting.
+// The decoded bytes of block i: kept by a reader of the same content, decoded by the worker, or decoded
+// here. A sequential read first tops up the worker's queue with the blocks that follow. A block still
+// queued is taken back and decoded here rather than waited for; while the worker decodes block i itself,
+// the reader decodes the next one meanwhile. A block the worker could not decode is decoded here again,
+// so that this reader reports it.
 static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_obter(_arquivo_xz* e, uint32_t i, bool sequencial) {
     _arquivo_xz_blocos* b = e->blocos.get();
-    uint32_t proximo = ARQUIVO_XZ_NENHUM;
-    bool adiantar = false;
     ARQUIVO_XZ_Decodificado guardado;
+    ARQUIVO_XZ_Entrega retomada;
+    bool daBase = false; // block i is nowhere yet
+    std::vector<_arquivo_xz_entrega*> reservadas;
     {
-        std::unique_lock<std::mutex> trava(b->trava);
-        if (sequencial && ARQUIVO_XZ_antecipar) {
-            proximo = ARQUIVO_XZ_reservar(e, i + 1);
-            adiantar = b->antecipado == i && ARQUIVO_XZ_faltando(e, i + 1);
+        std::lock_guard<std::mutex> trava(b->trava);
+        guardado = ARQUIVO_XZ_procurar(b, i);
+        if (!guardado) {
+            retomada = ARQUIVO_XZ_retomar(b, i);
+            if (!retomada && sequencial && b->emCurso == i) retomada = ARQUIVO_XZ_retomar(b, i + 1);
+            daBase = !retomada && !ARQUIVO_XZ_pendente(b, i);
+            // Marked before the queue is topped up, so that it is not queued again.
+            if (daBase || retomada) b->lendo.push_back(daBase ? i : retomada->bloco);
         }
-        if (!adiantar) guardado = ARQUIVO_XZ_esperar(b, i, &trava);
+        if (sequencial && ARQUIVO_XZ_antecipar) reservadas = ARQUIVO_XZ_reservar(e, i);
     }
-    if (adiantar) {
-        ARQUIVO_XZ_decodificar(e, i + 1, ARQUIVO_XZ_NENHUM); // a damaged one is reported when reached
-        std::unique_lock<std::mutex> trava(b->trava);
-        guardado = ARQUIVO_XZ_esperar(b, i, &trava);
-    }
-    if (!guardado) return ARQUIVO_XZ_decodificar(e, i, proximo);
-    if (proximo != ARQUIVO_XZ_NENHUM) ARQUIVO_XZ_entregar(e, proximo);
-    return guardado;
+    // The base goes on in order: block i, then the blocks handed over.
+    uint32_t k = daBase ? ARQUIVO_XZ_lerCompactado(e, i, &e->saida) : 0;
+    ARQUIVO_XZ_entregar(e, reservadas);
+    if (guardado) return guardado;
+    if (daBase) return ARQUIVO_XZ_decodificar(e, i, e->saida.data(), k);
+    if (retomada && retomada->bloco == i) return ARQUIVO_XZ_decodificarRetomada(e, std::move(retomada));
+    if (retomada)
+        ARQUIVO_XZ_decodificarRetomada(e, std::move(retomada)); // a damaged one is reported when reached
+    guardado = ARQUIVO_XZ_esperar(b, i);
+    return guardado ? guardado : ARQUIVO_XZ_decodificarDaBase(e, i);
 }
 
 // Makes block i current. A block that fails to decode is reported in the log and left empty, so reads

@@ -5,14 +5,12 @@
 //   bytes costs gigabytes and minutes. A header claiming more than PLATAFORMA_IMAGEM_PIXELS_MAXIMO
 //   pixels is refused, and so is an uncompressed picture (BMP, TGA, PNM) whose pixels would run past the
 //   member's end, or a run-length TGA too short to hold its pixels in packets of 128; the formats and
-//   fields are those the decoder itself reads.
+//   fields are those the decoder itself reads. PNG files never reach this decoder (the game decodes them
+//   with libpng, imagens.cpp), but their header counts against the cap all the same.
 // - the JPEG decoder asserts that a DC coefficient's magnitude category is at most 16, and a damaged
 //   Huffman table gives it one above: the assertion ends the process. Such a table is refused too.
 //   Its progressive decoding asserts on a damaged Huffman code: progressive JPEGs are refused (the
 //   game's pictures are PNG).
-// - the PNG decoder reserves each data chunk's claimed length before reading it: a chunk longer than
-//   the member is refused. (The game's own loader hands PNG files to libpng instead, imagens.cpp, since
-//   a cut data stream sends this decoder after gigabytes too; the check stays for any other caller.)
 // - the WAV reader divides by the sample size of the "fmt " chunk when it reaches the "data" chunk,
 //   and a "data" chunk before any "fmt " chunk (or one of less than 8 bits) ends the process with a
 //   division by zero. The chunks are walked as that reader walks them, seeks the stream ignores included.
@@ -92,21 +90,6 @@ static const char* PLATAFORMA_jpegRecusado(_arquivo* membro) {
     }
     return largura * altura > PLATAFORMA_IMAGEM_PIXELS_MAXIMO ? "imagem com pixels demais no cabecalho"
                                                               : nullptr;
-}
-
-// A PNG chunk whose length runs past the member: the decoder reserves the whole length first.
-static bool PLATAFORMA_pngCortado(_arquivo* membro) {
-    uint64_t tamanho = membro->tamanho(membro), p = 8;
-    unsigned char c[8];
-    while (p + 8 <= tamanho) {
-        membro->irPara(membro, uint32_t(p));
-        if (membro->ler(membro, c, 8) != 8) return false;
-        uint64_t fim = p + 12 + PLATAFORMA_be32(c);
-        if (fim > tamanho) return true;
-        if (memcmp(c + 4, "IEND", 4) == 0) return false;
-        p = fim;
-    }
-    return false;
 }
 
 // What stb_image accepts as a TGA header (the format has no signature; the decoder tries it last). The
@@ -215,8 +198,6 @@ const char* PLATAFORMA_cabecalhoRecusado(_arquivo* membro) {
         if (PLATAFORMA_wavSemFormato(membro)) motivo = "som WAV com bloco de dados antes do formato";
     } else if (n >= 2 && b[0] == 0xFF && b[1] == 0xD8) {
         motivo = PLATAFORMA_jpegRecusado(membro);
-    } else if (n >= 8 && memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0 && PLATAFORMA_pngCortado(membro)) {
-        motivo = "imagem PNG com bloco maior que o arquivo";
     } else if (PLATAFORMA_dimensoes(b, n, &largura, &altura, &bytesPixels)) {
         if (largura * altura > PLATAFORMA_IMAGEM_PIXELS_MAXIMO)
             motivo = "imagem com pixels demais no cabecalho";
