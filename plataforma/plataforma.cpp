@@ -127,6 +127,20 @@ const char* plataforma_pegarMotivo() {
 
 void plataforma_atualizar() {}
 
+// Blocks from this size up come straight from the system and go straight back: the largest the C
+// library's own adaptive rule would ever keep in its heap.
+static const int PLATAFORMA_MAPEAR_ACIMA = 32 << 20;
+// Free memory at the heap's top beyond this goes back to the system by itself, twice the above, as that
+// rule sets it.
+static const int PLATAFORMA_DEVOLVER_ACIMA = 64 << 20;
+
+void plataforma_guardarMemoriaLivre() {
+#ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, PLATAFORMA_MAPEAR_ACIMA);
+    mallopt(M_TRIM_THRESHOLD, PLATAFORMA_DEVOLVER_ACIMA);
+#endif
+}
+
 void plataforma_devolverMemoriaLivre() {
 #ifdef __GLIBC__
     malloc_trim(0);

@@ -24,6 +24,11 @@ void plataforma_atualizar();
 // Closes the resource archive: nothing may still read from it (fonts and music stream from it).
 void plataforma_finalizar();
 
+// Keeps memory freed by the program in the allocator for its next blocks, however large, instead of
+// handing each large block back to the system as soon as it is freed: building the level decodes and
+// frees a picture of megabytes after another, and every fresh block from the system is faulted in page
+// by page again (3,500 page faults, 5 % of the start-up). Call before building the level.
+void plataforma_guardarMemoriaLivre();
 // Gives the memory the allocator holds free back to the system, where the C library allows it: building
 // the level decodes megabytes of pictures that are freed once on the GPU. Call once the level is built
 // (allocations in between reuse that memory, which is faster than asking the system for fresh pages).

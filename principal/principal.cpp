@@ -53,7 +53,8 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     }
     // Decoding the level's pictures ahead on the second core (video_anteciparImagens) stays off: with
     // the liblzma worker and the renderer's threads it shows no start-up gain on two cores.
-    entidades_iniciar(opcoes->log); // the game content builds the whole level here
+    plataforma_guardarMemoriaLivre(); // each picture decodes into memory the previous one freed
+    entidades_iniciar(opcoes->log);   // the game content builds the whole level here
     // Decoded pictures are megabytes each and freed once uploaded; a software renderer keeps its GPU
     // copies in process memory too, so what the allocator kept of them goes back to the system.
     plataforma_devolverMemoriaLivre();
