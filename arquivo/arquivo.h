@@ -38,8 +38,8 @@ unsigned int arquivo_pegarBlocosDecodificados();
 // Blocks the XZ writers of this process have run through the encoder so far: each run is one trial of
 // an input size in the search for blocks of exactly 65,536 bytes; for benchmarks and tests.
 unsigned int arquivo_pegarBlocosComprimidos();
-// 'S' (the default): a reader going through its content in order has the next block decoded on a second
-// thread meanwhile; anything else: every block is decoded on the reading thread. Reads return the same
+// 'S' (the default): a reader has the blocks after the one it reads decoded ahead on a second thread;
+// anything else: every block is decoded on the reading thread. Reads return the same
 // either way; for benchmarks and tests.
 void arquivo_definirLeituraAntecipada(char ligada);
 

@@ -5,13 +5,13 @@
 // A reader and every reader made from it with criar read the same data, so they share one record of
 // decoded blocks (_arquivo_xz_blocos): the members of an archive each read through a reader of their
 // own, and a member that starts inside a block its neighbour already decoded costs no decoding.
-// While a reader goes through the content in order, it hands the blocks that follow (up to
-// ARQUIVO_XZ_PROFUNDIDADE of them) to the record's one worker thread, which decodes them while the
-// reader's caller works on what it read (blocks are independent): a member is often decoded before it is
-// opened. A reader that needs a handed block the worker has not started takes it back and decodes it
-// itself, so both cores stay busy. The worker only turns compressed bytes into decoded ones: readers read
-// their bases themselves, and a damaged block is reported by the reader that reaches it, exactly as
-// without the worker.
+// Whenever a reader moves to a block, it hands the missing blocks that follow (up to
+// ARQUIVO_XZ_PROFUNDIDADE of them) to the record's one worker thread, since members are read on from
+// where they are opened. The worker decodes them while the reader's caller works on what it read (blocks
+// are independent), so a member is often decoded before it is reached. A reader that needs a handed block
+// the worker has not started takes it back and decodes it itself, so both cores stay busy. The worker
+// only turns compressed bytes into decoded ones: readers read their bases themselves, and a damaged
+// block is reported by the reader that reaches it, exactly as without the worker.
 //
 // Depends on liblzma: the stream encoder (preset 9 extreme, no check) produces each block; the
 // reader decodes a block from its header with the block decoder.
@@ -443,7 +443,8 @@ static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_esperar(_arquivo_xz_blocos* b, uint32_
 }
 
 // The decoded bytes of block i: kept by a reader of the same content, decoded by the worker, or decoded
-// here. A sequential read first tops up the worker's queue with the blocks that follow. A block still
+// here. Every call first tops up the worker's queue with the blocks that follow (once the content is
+// decoded and kept, there are none). A block still
 // queued is taken back and decoded here rather than waited for; while the worker decodes block i itself,
 // the reader decodes the next one meanwhile. A block the worker could not decode is decoded here again,
 // so that this reader reports it.
@@ -463,7 +464,7 @@ static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_obter(_arquivo_xz* e, uint32_t i, bool
             // Marked before the queue is topped up, so that it is not queued again.
             if (daBase || retomada) b->lendo.push_back(daBase ? i : retomada->bloco);
         }
-        if (sequencial && ARQUIVO_XZ_antecipar) reservadas = ARQUIVO_XZ_reservar(e, i);
+        if (ARQUIVO_XZ_antecipar) reservadas = ARQUIVO_XZ_reservar(e, i);
     }
     // The base goes on in order: block i, then the blocks handed over.
     uint32_t k = daBase ? ARQUIVO_XZ_lerCompactado(e, i, &e->saida) : 0;
