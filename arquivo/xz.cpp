@@ -444,10 +444,9 @@ static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_esperar(_arquivo_xz_blocos* b, uint32_
 
 // The decoded bytes of block i: kept by a reader of the same content, decoded by the worker, or decoded
 // here. Every call first tops up the worker's queue with the blocks that follow (once the content is
-// decoded and kept, there are none). A block still
-// queued is taken back and decoded here rather than waited for; while the worker decodes block i itself,
-// the reader decodes the next one meanwhile. A block the worker could not decode is decoded here again,
-// so that this reader reports it.
+// decoded and kept, there are none). A block still queued is taken back and decoded here rather than
+// waited for; while the worker decodes block i itself, a sequential reader decodes the next one
+// meanwhile. A block the worker could not decode is decoded here again, so that this reader reports it.
 static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_obter(_arquivo_xz* e, uint32_t i, bool sequencial) {
     _arquivo_xz_blocos* b = e->blocos.get();
     ARQUIVO_XZ_Decodificado guardado;

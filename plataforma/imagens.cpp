@@ -53,7 +53,7 @@ static void PLATAFORMA_pngAviso(png_structp, png_const_charp) {}
 
 static void PLATAFORMA_pngLer(png_structp png, png_bytep destino, png_size_t n) {
     auto* leitura = static_cast<_plataforma_png*>(png_get_io_ptr(png));
-    if (n > leitura->tamanho - leitura->lido) png_error(png, "file ends before its pictures data");
+    if (n > leitura->tamanho - leitura->lido) png_error(png, "file ends before its picture data");
     memcpy(destino, leitura->dados + leitura->lido, n);
     leitura->lido += n;
 }
