@@ -87,6 +87,11 @@ static bool PLATAFORMA_lerPng(_plataforma_png* leitura) {
         return false;
     }
     png_set_read_fn(png, leitura, PLATAFORMA_pngLer);
+#ifdef PNG_IGNORE_ADLER32
+    // Every chunk's CRC is still checked, which already catches damaged data; the data stream's own
+    // checksum on top cost 2 % of the start-up (SFML's decoder never checked it either).
+    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
     png_read_info(png, info);
     leitura->largura = png_get_image_width(png, info);
     leitura->altura = png_get_image_height(png, info);
