@@ -2,12 +2,12 @@
 // handle. Opening a name already open counts one more user and returns the same handle; closing
 // counts down and releases on the last close.
 //
-// A texture keeps its decoded picture until its first drawing, which makes one GPU copy of it that
-// every animation of the picture shares; the picture never changes after it is opened, so it is
-// uploaded once and its pixels are then dropped (only its size is still needed).
+// A texture uploads its decoded picture as it opens, into one GPU copy that every animation of the
+// picture shares; the picture never changes after it is opened, so it is uploaded once and its pixels
+// are then dropped (only its size is still needed).
 //
-// While the level is built, a second thread decodes the archive's pictures ahead (see
-// video_anteciparImagens); the main thread still makes every record in the order the game opens them.
+// A second thread can decode the archive's pictures ahead (see video_anteciparImagens; the game leaves
+// it off); the main thread still makes every record in the order the game opens them.
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "plataforma/plataforma.h"
@@ -22,6 +22,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+#include <zlib.h>
 
 _video_textura* VIDEO_pegarTextura(unsigned textura) {
     return static_cast<_video_textura*>(
@@ -111,24 +112,6 @@ unsigned VIDEO_pegarAntecipadasTomadas() {
     return VIDEO_ANTECIPACAO.tomadas;
 }
 
-// Standard PNG CRC-32 (polynomial 0xEDB88320) of n bytes.
-static uint32_t VIDEO_crc32(const unsigned char* p, size_t n) {
-    static uint32_t tabela[256];
-    static std::once_flag feita;
-    std::call_once(feita, [] {
-        for (uint32_t i = 0; i < 256; i++) {
-            uint32_t c = i;
-            for (int k = 0; k < 8; k++)
-                c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-            tabela[i] = c;
-        }
-    });
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; i++)
-        c = tabela[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
 static uint32_t VIDEO_lerU32BE(const unsigned char* p) {
     return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
 }
@@ -147,7 +130,7 @@ static bool VIDEO_pngInteiro(const std::vector<unsigned char>& b) {
         uint32_t n = VIDEO_lerU32BE(&b[p]);
         if (n > b.size() - p - 12) return false;
         const unsigned char* tipo = &b[p + 4];
-        if (VIDEO_crc32(tipo, size_t(n) + 4) != VIDEO_lerU32BE(tipo + 4 + n)) return false;
+        if (crc32(0, tipo, n + 4) != VIDEO_lerU32BE(tipo + 4 + n)) return false;
         if (!cabecalho) {
             if (memcmp(tipo, "IHDR", 4) != 0 || n != 13) return false;
             uint32_t largura = VIDEO_lerU32BE(tipo + 4), altura = VIDEO_lerU32BE(tipo + 8);
