@@ -28,6 +28,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -255,6 +256,21 @@ static void ARQUIVO_XZ_guardar(_arquivo_xz_blocos* b, uint32_t i, const ARQUIVO_
 
 // The worker: decodes each block handed to it and keeps it if it is sound; a damaged one is dropped, and
 // the reader that reaches it decodes it again and reports it. Ends when the record goes.
+// The worker's decoding of one handed block; null when it is damaged or memory ran out. Nothing may
+// escape the worker: an exception there would end the process, and a reader that reaches the block
+// decodes it again anyway (and reports what it finds).
+static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificarEntrega(lzma_stream* fluxo, bool* pronto,
+                                                             const _arquivo_xz_entrega* entrega) {
+    try {
+        auto bytes = std::make_shared<std::vector<unsigned char>>();
+        if (ARQUIVO_XZ_decodificarBloco(fluxo, pronto, entrega->compactado.data(), entrega->k,
+                                        entrega->tamanho, bytes.get()))
+            return bytes;
+    } catch (const std::bad_alloc&) {
+    }
+    return nullptr;
+}
+
 static void ARQUIVO_XZ_trabalhar(_arquivo_xz_blocos* b) {
     lzma_stream fluxo = LZMA_STREAM_INIT;
     bool pronto = false;
@@ -266,13 +282,15 @@ static void ARQUIVO_XZ_trabalhar(_arquivo_xz_blocos* b) {
         b->fila.pop_front();
         b->emCurso = entrega->bloco;
         trava.unlock();
-        auto bytes = std::make_shared<std::vector<unsigned char>>();
-        bool certo = ARQUIVO_XZ_decodificarBloco(&fluxo, &pronto, entrega->compactado.data(), entrega->k,
-                                                 entrega->tamanho, bytes.get());
+        ARQUIVO_XZ_Decodificado bytes = ARQUIVO_XZ_decodificarEntrega(&fluxo, &pronto, entrega.get());
         trava.lock();
-        if (certo) ARQUIVO_XZ_guardar(b, entrega->bloco, bytes);
         b->emCurso = ARQUIVO_XZ_NENHUM;
-        b->livres.push_back(std::move(entrega));
+        try {
+            if (bytes) ARQUIVO_XZ_guardar(b, entrega->bloco, bytes);
+            b->livres.push_back(std::move(entrega));
+        } catch (const std::bad_alloc&) {
+            // Not kept, or its buffer not reused: both are only lost work.
+        }
         b->mudou.notify_all();
     }
     trava.unlock();

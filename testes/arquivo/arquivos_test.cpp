@@ -1,9 +1,11 @@
 #include "comum.h"
+#include "falhas/alocacao.h"
 #include "memoria.h"
 #include "plataforma/plataforma.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -249,6 +251,36 @@ TEST(Conteiner, MembersReadOnTwoThreadsAndClosedWhileTheWorkerDecodes) {
         EXPECT_EQ(a->ler(a, b.data(), corte), corte);
         a->fechar(a);
     }
+}
+
+// Memory running out while the worker decodes ahead costs it only its work: the reader decodes those
+// blocks itself afterwards, and the process goes on. Half-compressible content gives the worker a few
+// milliseconds per block, so memory is refused while it is still busy; a try in which it finished first
+// is run again.
+TEST(Conteiner, TheWorkerOutOfMemoryLeavesItsBlocksToTheReader) {
+    iniciarModulo();
+    std::vector<unsigned char> conteudo = aleatorio(900000, 31);
+    for (unsigned char& b : conteudo)
+        b &= 0x0F;
+    auto dados = std::make_shared<std::vector<unsigned char>>();
+    _arquivo* w = arquivo_criarXZ(memoria_abrir(dados, 'N'));
+    w->escrever(w, conteudo.data(), unsigned(conteudo.size()));
+    w->fechar(w);
+    unsigned long recusadas = 0;
+    for (int tentativa = 0; tentativa < 10 && !recusadas; tentativa++) {
+        _arquivo* a = arquivo_lerXZ(memoria_ler(*dados));
+        std::vector<unsigned char> lido(1);
+        ASSERT_EQ(a->ler(a, lido.data(), 1), 1u); // hands the blocks after the first to the worker
+        alocacao_falharDepoisDe(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        alocacao_restaurar();
+        recusadas = alocacao_recusadas();
+        std::vector<unsigned char> resto = lerTudo(a);
+        lido.insert(lido.end(), resto.begin(), resto.end());
+        a->fechar(a);
+        EXPECT_EQ(lido, conteudo);
+    }
+    EXPECT_GT(recusadas, 0u) << "the worker never allocated while memory was refused";
 }
 
 // --- The whole stack: plain file, AES, XZ, archive ---
