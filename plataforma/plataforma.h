@@ -63,9 +63,9 @@ bool plataforma_carregarImagem(sf::Image& imagem, sf::InputStream& fluxo);
 // One member of the resource archive. membro is null when the archive has no such member: getSize()
 // is then 0, and read, seek and tell return -1. A member whose header the media library's decoders
 // mishandle (a picture claiming more than PLATAFORMA_IMAGEM_PIXELS_MAXIMO pixels, a progressive JPEG or
-// one whose Huffman table holds a category above 16, a WAV sound
-// whose data comes before its format) keeps its size but reads as a stream already at its end, so loading it
-// fails; so does a member from where a read gives nothing before its size (damage), until the next seek.
+// one whose Huffman table holds a category above 16, a WAV sound whose data comes before its format)
+// keeps its size but reads as a stream already at its end, so loading it fails; so does a member from
+// where a read gives nothing before its size (damage), until the next seek.
 class Recurso : public sf::InputStream {
   public:
     explicit Recurso(char* nome);

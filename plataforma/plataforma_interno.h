@@ -13,8 +13,8 @@ void PLATAFORMA_prepararAreaDeTransferencia();
 
 // Null, or why the member's header would send the media library's decoder astray: a picture header
 // claiming more than PLATAFORMA_IMAGEM_PIXELS_MAXIMO pixels, a progressive JPEG or one whose DC
-// Huffman table holds a category above 16, or a WAV sound whose data
-// comes before its format. Reads the member's first chunks and leaves it at its start.
+// Huffman table holds a category above 16, or a WAV sound whose data comes before its format. Reads
+// the member's first chunks and leaves it at its start.
 const char* PLATAFORMA_cabecalhoRecusado(_arquivo* membro);
 // Serves the members of an archive opened elsewhere, as start-up serves recursos.dad's: for the fuzzer
 // that feeds the media loaders from an archive in memory. The archive stays the caller's.
