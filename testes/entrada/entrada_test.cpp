@@ -222,7 +222,7 @@ TEST_F(Entrada, CtrlVInsertsTheClipboardAsUtf8) {
     EXPECT_EQ(textos(), (V{"abc", "abcabc"}));
 }
 
-TEST_F(Entrada, AVeryLongPasteIsCutAtAWholeCharacter) {
+TEST_F(Entrada, AVeryLongClipboardPasteIsCutAtAWholeCharacter) {
     entrada_criarEventoTexto(gravador, "a");
     std::string longo = "a" + std::string(100000, '\xE9'); // 200001 bytes once in UTF-8
     plataforma_copiarTexto(longo.data());
