@@ -254,8 +254,6 @@ static void ARQUIVO_XZ_guardar(_arquivo_xz_blocos* b, uint32_t i, const ARQUIVO_
     b->bytes += bytes->size();
 }
 
-// The worker: decodes each block handed to it and keeps it if it is sound; a damaged one is dropped, and
-// the reader that reaches it decodes it again and reports it. Ends when the record goes.
 // The worker's decoding of one handed block; null when it is damaged or memory ran out. Nothing may
 // escape the worker: an exception there would end the process, and a reader that reaches the block
 // decodes it again anyway (and reports what it finds).
@@ -271,6 +269,8 @@ static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_decodificarEntrega(lzma_stream* fluxo,
     return nullptr;
 }
 
+// The worker: decodes each block handed to it and keeps it if it is sound; a damaged one is dropped, and
+// the reader that reaches it decodes it again and reports it. Ends when the record goes.
 static void ARQUIVO_XZ_trabalhar(_arquivo_xz_blocos* b) {
     lzma_stream fluxo = LZMA_STREAM_INIT;
     bool pronto = false;

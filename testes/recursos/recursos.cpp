@@ -324,9 +324,9 @@ TEST(Sounds, AreAudibleThroughoutTheirPlayedPartAndLoopWithoutAClick) {
 }
 
 // The archive the build packs, opened as the game opens it: every picture through the video module's
-// open function with its grid (an animation of it is one frame large, its pixels those of the loose file),
-// the font likewise, and every
-// sound decoded from its member stream by the decoder the sound lists use.
+// open function with its grid (an animation of it is one frame large, its pixels those of the loose
+// file), the font likewise, and every sound decoded from its member stream by the decoder the sound
+// lists use.
 TEST(PackedArchive, EveryMemberOpensThroughTheGamesLoaders) {
     contexto();
     engine_iniciar(true);
