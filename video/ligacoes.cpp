@@ -147,10 +147,12 @@ static void VIDEO_tracarComprimento(const _video_ligacao* l, long dx, long dy, f
     t.sx = dx == 0 ? 0 : static_cast<long>(static_cast<float>(L) * std::cos(theta));
     t.sy = dy == 0 ? 0 : static_cast<long>(static_cast<float>(L) * std::sin(theta));
     if (dx < 0) t.sx = -t.sx, t.sy = -t.sy;
+    // Rounded up on the absolute values: with a negative step the written form, (s - 1 + d) / s,
+    // rounds the wrong way and lays one whole segment past B.
     if (t.sx != 0 && std::labs(t.sx) > std::labs(t.sy))
-        t.n = std::labs((t.sx - 1 + dx) / t.sx);
+        t.n = (std::labs(t.sx) - 1 + std::labs(dx)) / std::labs(t.sx);
     else if (t.sy != 0)
-        t.n = std::labs((t.sy - 1 + dy) / t.sy);
+        t.n = (std::labs(t.sy) - 1 + std::labs(dy)) / std::labs(t.sy);
     double d = std::floor(std::sqrt(static_cast<double>(dx) * dx + static_cast<double>(dy) * dy));
     t.preenchimento = static_cast<long>(std::fmod(d, static_cast<double>(L)));
 }

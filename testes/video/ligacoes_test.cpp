@@ -66,6 +66,16 @@ TEST_F(Ligacoes, LayoutOfBothFormsFollowsTheDistance) {
         {0, 30, -1000, 0, 4, -300, 0, 0, 100, 4500}, // towards the left: turned half round
         {0, 30, 0, 1000, 4, 0, 300, 0, 100, 3600},   // straight down
         {0, 30, 0, -1000, 4, 0, -300, 0, 100, 5400}, // straight up
+        // Around a whole number of segments in the other three directions: as many as to the right.
+        {0, 30, -899, 0, 3, -300, 0, 0, 299, 4500},
+        {0, 30, -900, 0, 3, -300, 0, 0, 0, 4500},
+        {0, 30, -901, 0, 4, -300, 0, 0, 1, 4500},
+        {0, 30, 0, 899, 3, 0, 300, 0, 299, 3600},
+        {0, 30, 0, 900, 3, 0, 300, 0, 0, 3600},
+        {0, 30, 0, 901, 4, 0, 300, 0, 1, 3600},
+        {0, 30, 0, -899, 3, 0, -300, 0, 299, 5400},
+        {0, 30, 0, -900, 3, 0, -300, 0, 0, 5400},
+        {0, 30, 0, -901, 4, 0, -300, 0, 1, 5400},
         {1, 2, 0, 0, 2, 0, 0, 0, 0, 3600},           // same point: form 1 hangs at A
         {0, 30, 0, 0, 0, 0, 0, 0, 0, 3600},          // same point: form 0 has no segment
         {1, 0, 1000, 0, 0, 0, 0, 0, 0, 2700},        // a count of 0 draws nothing
@@ -292,6 +302,37 @@ TEST_F(Ligacoes, ChainIsDrawnFromBodyToBodyAndGrowsAsTheyMoveApart) {
     EXPECT_GT(depois, antes);
     for (unsigned y = 0; y < 360; y++)
         EXPECT_EQ(imagem.getPixel(305, y), sf::Color::Black) << y;
+}
+
+// Pixels: towards the left and upwards over exactly four segments, the chain stops at B, as it does to
+// the right; a count rounded the wrong way drew a fifth segment past it.
+TEST_F(Ligacoes, ReversedChainEndsAtB) {
+    unsigned l = video_criarLigacao(2, 3, modelo);
+    video_ligacao_mudarPreenchimento(l, VIDEO_LIGACAO_COMPRIMENTO_FIXO, 32);
+    struct {
+        const char* nome;
+        long xa, ya, xb, yb; // tenths of a pixel
+    } casos[] = {
+        {"ligacao-esquerda", 3000, 1000, 1720, 1000},
+        {"ligacao-acima", 3000, 3000, 3000, 1720},
+    };
+    for (auto& c : casos) {
+        CorposTeste::colocar(2, c.xa, c.ya);
+        CorposTeste::colocar(3, c.xb, c.yb);
+        video_atualizar(16);
+        EXPECT_EQ(segmentos(l).size(), 4u) << c.nome;
+        sf::Image imagem = tela();
+        bool horizontal = c.ya == c.yb;
+        // Drawn up to B (172 px), and nothing beyond it along the line, where a fifth segment would lie.
+        unsigned ate = 0, alem = 0;
+        for (unsigned k = 0; k < 360; k++) {
+            ate += (horizontal ? imagem.getPixel(176, k) : imagem.getPixel(k, 176)) != sf::Color::Black;
+            alem += (horizontal ? imagem.getPixel(165, k) : imagem.getPixel(k, 165)) != sf::Color::Black;
+        }
+        EXPECT_GT(ate, 0u) << c.nome;
+        EXPECT_EQ(alem, 0u) << c.nome;
+        if (HasFailure()) guardar(imagem, c.nome);
+    }
 }
 
 } // namespace
