@@ -3,8 +3,8 @@
 //
 // Depends on the engine core (registry, persistent vectors, property writes), the entities module
 // (calls by name), the physics module (body 1), the video module (window size), the platform module
-// (clipboard) and SFML's window module (events, keyboard, mouse and joystick state).
-// Log texts are UTF-8.
+// (clipboard, a window destroyed from outside) and SFML's window module (events, keyboard, mouse and joystick state).
+// Log texts are Windows-1252 bytes, as every module's.
 #include "entrada/entrada.h"
 
 #include "engine/engine.h"
@@ -269,6 +269,16 @@ void ENTRADA_tratar(const sf::Event& evento) {
     }
 }
 
+// A window destroyed by another program is a close request that cannot be declined: the subscribers hear
+// of it as of the close button, and the window is closed whatever they do, since nothing can be shown in
+// it any more.
+void ENTRADA_perderJanela() {
+    if (!ENTRADA.janela || !ENTRADA.janela->isOpen() || plataforma_pegarJanelaPerdida() != 'S') return;
+    ENTRADA_logar("Janela destruida por outro programa", -1);
+    ENTRADA_notificar(ENTRADA_FECHAR);
+    entrada_fechar();
+}
+
 sf::Vector2i ENTRADA_lerPonteiro() {
     if (ENTRADA.ponteiroEntregue == 'S' || !ENTRADA.janela) return ENTRADA.ponteiro;
     return sf::Mouse::getPosition(*ENTRADA.janela); // (0, 0) while the window is closed
@@ -283,9 +293,13 @@ sf::Vector2i ENTRADA_lerPonteiro() {
 int entrada_iniciar(char logar, sf::RenderWindow* janela) {
     ENTRADA = {}; // nothing of an earlier run survives, not even after a refusal
     ENTRADA.logar = logar;
-    ENTRADA_logar("Iniciando módulo de entrada", -1);
+    ENTRADA_logar("Iniciando m\xF3"
+                  "dulo de entrada",
+                  -1);
     if (const char* erro = engine_registrarModulo(M)) {
-        ENTRADA_logar("Falha ao iniciar módulo de entrada", -1);
+        ENTRADA_logar("Falha ao iniciar m\xF3"
+                      "dulo de entrada",
+                      -1);
         ENTRADA_logar(erro, -1);
         return 0;
     }
@@ -302,7 +316,9 @@ int entrada_iniciar(char logar, sf::RenderWindow* janela) {
     ENTRADA.texto.clear();
     ENTRADA.ponteiroEntregue = 'N';
     ENTRADA.ativo = 'S';
-    ENTRADA_logar("Módulo de entrada iniciado com sucesso", -1);
+    ENTRADA_logar("M\xF3"
+                  "dulo de entrada iniciado com sucesso",
+                  -1);
     return 1;
 }
 
@@ -328,8 +344,9 @@ int entrada_atualizar() {
     entregues.swap(ENTRADA.fila);
     for (const sf::Event& e : entregues)
         ENTRADA_tratar(e);
+    ENTRADA_perderJanela();
 
-    ENTRADA_logar("Modulo de entrada atualizaco com sucesso", -1);
+    ENTRADA_logar("Modulo de entrada atualizado com sucesso", -1);
     return 1;
 }
 

@@ -39,6 +39,14 @@ void plataforma_devolverMemoriaLivre();
 const char* plataforma_verificarTela();
 // The display's refresh rate in Hz (60 when it does not say).
 int plataforma_pegarTaxaTela();
+// Watches the window with this system handle (an X window id; 0 stops watching) for being destroyed by
+// another program: a desktop that kills a stuck window, `xdotool windowclose`. The display's errors about
+// that window are taken as the sign and no longer end the process, as the X library's own handler does;
+// every other error still goes to that handler.
+void plataforma_vigiarJanela(unsigned long janela);
+// 'S' once the watched window has been destroyed from outside: nothing can be drawn in it any more, and
+// the game should shut down as if asked to close. 'N' otherwise.
+char plataforma_pegarJanelaPerdida();
 
 // Runs fazer(dados) with the process's standard error stream diverted, and returns what was written to it
 // meanwhile, by this program or any library it loaded. For probing a device whose drivers are noisy when

@@ -60,6 +60,54 @@ int plataforma_pegarTaxaTela() {
 #endif
 }
 
+#ifdef PLATAFORMA_X11
+// The watched window, set from the main thread; read by the error handler, which Xlib calls on the thread
+// whose request failed (ours: SFML draws and polls on the main thread).
+static struct {
+    unsigned long janela;                          // X window id; 0 when nothing is watched
+    char perdida;                                  // 'S' once an error said the window no longer exists
+    int (*anterior)(Display*, XErrorEvent*);       // the handler ours stands in front of
+} PLATAFORMA_VIGIA = {0, 'N', nullptr};
+
+// Another program destroying the window shows as errors on it at the next drawing (BadDrawable from the
+// picture sent to it, BadWindow from a window request): marked, and swallowed, because the X library's
+// default handler prints them and ends the process before any module could shut down. Errors about
+// anything else keep their old handling.
+static int PLATAFORMA_tratarErroX(Display* tela, XErrorEvent* erro) {
+    bool dela = PLATAFORMA_VIGIA.janela != 0 && erro->resourceid == PLATAFORMA_VIGIA.janela;
+    if (dela && (erro->error_code == BadWindow || erro->error_code == BadDrawable)) {
+        PLATAFORMA_VIGIA.perdida = 'S';
+        return 0;
+    }
+    // Once gone, the window's other requests (the GL context's, its own closing) fail with other codes.
+    if (dela && PLATAFORMA_VIGIA.perdida == 'S') return 0;
+    return PLATAFORMA_VIGIA.anterior ? PLATAFORMA_VIGIA.anterior(tela, erro) : 0;
+}
+#endif
+
+void plataforma_vigiarJanela(unsigned long janela) {
+#ifdef PLATAFORMA_X11
+    // Installed once: a handler put back later could be one SFML set for a moment around its own calls.
+    static bool instalado = false;
+    if (!instalado) {
+        PLATAFORMA_VIGIA.anterior = XSetErrorHandler(PLATAFORMA_tratarErroX);
+        instalado = true;
+    }
+    PLATAFORMA_VIGIA.janela = janela;
+    PLATAFORMA_VIGIA.perdida = 'N';
+#else
+    (void)janela;
+#endif
+}
+
+char plataforma_pegarJanelaPerdida() {
+#ifdef PLATAFORMA_X11
+    return PLATAFORMA_VIGIA.perdida;
+#else
+    return 'N';
+#endif
+}
+
 void PLATAFORMA_prepararAreaDeTransferencia() {
 #ifdef PLATAFORMA_X11
     static bool pronto = false;

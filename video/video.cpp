@@ -7,6 +7,7 @@
 // changes the collections freely.
 #include "video/video.h"
 #include "engine/engine.h"
+#include "plataforma/plataforma.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -114,6 +115,7 @@ int video_criarJanela() {
     // A window the size of the desktop starts at its corner; left to itself the X server may centre it
     // on a larger virtual screen and push part of it off the display.
     if (VIDEO.telaCheia != 'S') VIDEO.janela->setPosition(sf::Vector2i(0, 0));
+    plataforma_vigiarJanela(static_cast<unsigned long>(VIDEO.janela->getSystemHandle()));
     VIDEO_ritmo_iniciar();
     VIDEO.janela->setMouseCursorVisible(VIDEO.cursorVisivel == 'S');
     VIDEO.janela->setKeyRepeatEnabled(false);
@@ -130,7 +132,8 @@ int video_atualizar(int duracao) {
     VIDEO_configurarCameras();
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, VIDEO.tempoVideo, duracao);
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO.tempoVideo, duracao);
-    if (VIDEO.desenhar == 'N') return 0;
+    // A window destroyed from outside takes no drawing; the input module closes it at its next update.
+    if (VIDEO.desenhar == 'N' || plataforma_pegarJanelaPerdida() == 'S') return 0;
 
     VIDEO_logar("Iniciando impress\xE3o com tempo atual", static_cast<int>(VIDEO.tempoVideo));
     VIDEO.janela->clear(sf::Color::Black);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -31,7 +32,10 @@ std::vector<size_t> posicoes(const std::string& log, std::initializer_list<const
     return vistas;
 }
 
-TEST(FecharJogo, CloseRequestEndsTheGameWithinASecondWithStatusZeroAfterEveryShutDown) {
+// Closes the game one way and checks the whole shut-down: within a second, status 0, every module
+// finalised in order, and nothing said about the window on the way.
+void fecharJogo(const char* como, const std::function<bool(JanelaX)>& fechar, bool desenhaAoFechar) {
+    SCOPED_TRACE(como);
     std::string arquivoLog = "entrada-fechar-" + std::to_string(getpid()) + ".log";
     pid_t jogo = fork();
     ASSERT_GE(jogo, 0);
@@ -50,13 +54,13 @@ TEST(FecharJogo, CloseRequestEndsTheGameWithinASecondWithStatusZeroAfterEveryShu
     ASSERT_TRUE(esperarVisivel(janela));
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // frames running
 
-    ASSERT_TRUE(pedirFechamento(janela));
+    ASSERT_TRUE(fechar(janela));
     auto pedido = Relogio::now();
     int status = 0;
     pid_t saiu = 0;
     while ((saiu = waitpid(jogo, &status, WNOHANG)) == 0 &&
            Relogio::now() - pedido < std::chrono::seconds(10))
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     double segundos = std::chrono::duration<double>(Relogio::now() - pedido).count();
     if (saiu == 0) {
         kill(jogo, SIGKILL);
@@ -74,7 +78,8 @@ TEST(FecharJogo, CloseRequestEndsTheGameWithinASecondWithStatusZeroAfterEveryShu
     remove(arquivoLog.c_str());
 
     // Input starts before the entities (body 1 before the first entity) and before the window opens.
-    auto inicio = posicoes(log, {"ENTRADA - Módulo de entrada iniciado com sucesso\n",
+    auto inicio = posicoes(log, {"ENTRADA - M\xF3"
+                                 "dulo de entrada iniciado com sucesso\n",
                                  "ENTIDADES - Iniciando m\xF3"
                                  "dulo de entidades\n",
                                  "VIDEO - Criando janela"});
@@ -83,12 +88,12 @@ TEST(FecharJogo, CloseRequestEndsTheGameWithinASecondWithStatusZeroAfterEveryShu
     EXPECT_LT(inicio[0], inicio[1]);
     EXPECT_LT(inicio[1], inicio[2]);
 
-    // The frame that read the request draws before the loop ends; then every module shuts down in order.
-    size_t ultimaEntrada = log.rfind("ENTRADA - Modulo de entrada atualizaco com sucesso\n");
+    // The frame that read the request draws before the loop ends (a destroyed window takes no more
+    // drawing); then every module shuts down in order.
+    size_t ultimaEntrada = log.rfind("ENTRADA - Modulo de entrada atualizado com sucesso\n");
     ASSERT_NE(ultimaEntrada, std::string::npos);
     std::string fim = log.substr(ultimaEntrada);
-    auto ordem = posicoes(fim, {"VIDEO - Terminando impress",
-                                "ARQUIVO - Finalizando m\xF3"
+    auto ordem = posicoes(fim, {"ARQUIVO - Finalizando m\xF3"
                                 "dulo de arquivo\n",
                                 "VIDEO - Finalizando m\xF3"
                                 "dulo de v\xED"
@@ -101,8 +106,34 @@ TEST(FecharJogo, CloseRequestEndsTheGameWithinASecondWithStatusZeroAfterEveryShu
             EXPECT_LT(ordem[i - 1], ordem[i]) << i;
         }
     }
+    size_t desenho = fim.find("VIDEO - Terminando impress");
+    if (desenhaAoFechar) {
+        EXPECT_LT(desenho, ordem[0]) << fim;
+    }
     EXPECT_EQ(fim.find("ENTRADA - Atualizando"), std::string::npos) << "no frame after the one that closed";
     EXPECT_EQ(fim.find("Failed"), std::string::npos) << "drawing into the closed window is quiet\n" << fim;
+    EXPECT_EQ(log.find("X Error"), std::string::npos) << log.substr(log.find("X Error"), 1000);
+    // One encoding for every module's lines: no UTF-8 sequence (a lead byte and a continuation byte).
+    for (size_t p = 0; p + 1 < log.size(); p++) {
+        unsigned char a = static_cast<unsigned char>(log[p]), b = static_cast<unsigned char>(log[p + 1]);
+        if (a >= 0xC2 && a <= 0xF4 && b >= 0x80 && b <= 0xBF) {
+            size_t linha = log.rfind('\n', p);
+            ADD_FAILURE() << "UTF-8 in the log: " << log.substr(linha + 1, log.find('\n', p) - linha - 1);
+            break;
+        }
+    }
+}
+
+TEST(FecharJogo, CloseRequestEndsTheGameWithinASecondWithStatusZeroAfterEveryShutDown) {
+    fecharJogo("close button", pedirFechamento, true);
+}
+
+// A desktop that kills a stuck window, or xdotool windowclose: the window is gone under the game, which
+// shuts down as if asked to close instead of dying of the display's error.
+TEST(FecharJogo, WindowDestroyedFromOutsideEndsTheGameLikeACloseRequest) {
+    fecharJogo(
+        "window destroyed",
+        [](JanelaX janela) { return xdotool("windowclose " + std::to_string(janela)) == 0; }, false);
 }
 
 int fechamentos = 0;
