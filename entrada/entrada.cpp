@@ -3,7 +3,8 @@
 //
 // Depends on the engine core (registry, persistent vectors, property writes), the entities module
 // (calls by name), the physics module (body 1), the video module (window size), the platform module
-// (clipboard, a window destroyed from outside) and SFML's window module (events, keyboard, mouse and joystick state).
+// (clipboard, a window destroyed from outside) and SFML's window module (events, keyboard, mouse and
+// joystick state).
 // Log texts are Windows-1252 bytes, as every module's.
 #include "entrada/entrada.h"
 

@@ -64,9 +64,9 @@ int plataforma_pegarTaxaTela() {
 // The watched window, set from the main thread; read by the error handler, which Xlib calls on the thread
 // whose request failed (ours: SFML draws and polls on the main thread).
 static struct {
-    unsigned long janela;                          // X window id; 0 when nothing is watched
-    char perdida;                                  // 'S' once an error said the window no longer exists
-    int (*anterior)(Display*, XErrorEvent*);       // the handler ours stands in front of
+    unsigned long janela;                    // X window id; 0 when nothing is watched
+    char perdida;                            // 'S' once an error said the window no longer exists
+    int (*anterior)(Display*, XErrorEvent*); // the handler ours stands in front of
 } PLATAFORMA_VIGIA = {0, 'N', nullptr};
 
 // Another program destroying the window shows as errors on it at the next drawing (BadDrawable from the
