@@ -2,8 +2,9 @@
 // refreshes. Some displays ignore the request (virtual X servers, remote desktops, some drivers), with
 // a message or silently, and the frame loop would then spin through hundreds of frames a second on
 // every core it gets. Such a display is caught two ways: the driver's refusal when sync is switched
-// on, and the pace of the first presented frames. From then on SFML's frame limiter holds the display's
-// rate instead.
+// on, and the pace of the frames presented, judged over the last ones for as long as the game runs (a
+// start on a busy machine may be slow at first and fast later). From then on SFML's frame limiter holds
+// the display's rate instead.
 #include "plataforma/plataforma.h"
 #include "video/video_interno.h"
 
@@ -68,13 +69,15 @@ void VIDEO_ritmo_apresentar() {
     float intervalo = VIDEO.ritmo.relogio.restart().asSeconds();
     unsigned n = VIDEO.ritmo.apresentados++;
     if (n < VIDEO_RITMO_DESCARTADOS) return;
-    VIDEO.ritmo.intervalos[n - VIDEO_RITMO_DESCARTADOS] = intervalo;
+    // The last VIDEO_RITMO_AMOSTRAS intervals, oldest overwritten.
+    VIDEO.ritmo.intervalos[(n - VIDEO_RITMO_DESCARTADOS) % VIDEO_RITMO_AMOSTRAS] = intervalo;
     if (n + 1 < VIDEO_RITMO_DESCARTADOS + VIDEO_RITMO_AMOSTRAS) return;
 
-    VIDEO.ritmo.medindo = 'N';
-    float* fim = VIDEO.ritmo.intervalos + VIDEO_RITMO_AMOSTRAS;
-    float* meio = VIDEO.ritmo.intervalos + VIDEO_RITMO_AMOSTRAS / 2;
-    std::nth_element(VIDEO.ritmo.intervalos, meio, fim);
+    // The median: a few slow frames (loading, a busy moment) must not hide a display that does not wait.
+    float ultimos[VIDEO_RITMO_AMOSTRAS];
+    std::copy(VIDEO.ritmo.intervalos, VIDEO.ritmo.intervalos + VIDEO_RITMO_AMOSTRAS, ultimos);
+    float* meio = ultimos + VIDEO_RITMO_AMOSTRAS / 2;
+    std::nth_element(ultimos, meio, ultimos + VIDEO_RITMO_AMOSTRAS);
     if (*meio < VIDEO_RITMO_TOLERANCIA / static_cast<float>(VIDEO.ritmo.taxa))
         VIDEO_ritmo_limitar("Sincronia vertical ignorada por esta tela");
 }

@@ -36,17 +36,17 @@ enum { VIDEO_CAMADA_MAXIMA = 65535 };
 // larger than that is drawn only in the part of this size nearest its cut.
 enum { VIDEO_RECORTE_MAXIMO = 4096 };
 
-// Frames measured to tell whether the display waits for vertical sync.
+// Presented frames over which the pace is judged, to tell whether the display waits for vertical sync.
 enum { VIDEO_RITMO_AMOSTRAS = 30 };
 
 // Frame pacing where vertical sync is asked for.
 struct _video_ritmo {
     int taxa;                               // display refresh rate, Hz; 0 until asked
     char limitado;                          // 'S' once the frame limiter stands in for vertical sync
-    char medindo;                           // 'S' while the first presented frames are being timed
+    char medindo;                           // 'S' while presented frames are being timed
     unsigned apresentados;                  // frames presented since measuring started
     sf::Clock relogio;                      // time since the previous present
-    float intervalos[VIDEO_RITMO_AMOSTRAS]; // seconds between presents
+    float intervalos[VIDEO_RITMO_AMOSTRAS]; // seconds between the last presents, a ring
 };
 
 struct _video_camera;

@@ -242,3 +242,39 @@ TEST_F(Desenho, AnimationsOfOnePictureShareOneUploadWhateverChanges) {
 }
 
 } // namespace
+
+namespace {
+
+// A display that ignores vertical sync is caught whenever frames come faster than it refreshes, not only
+// at the start: on a busy machine the first frames are slow and say nothing about the display.
+TEST_F(JanelaTeste, FrameLimiterTakesOverWhenFramesSpeedUpAfterASlowStart) {
+    VIDEO.ritmo.taxa = 60;
+    VIDEO.ritmo.limitado = 'N';
+    VIDEO.ritmo.medindo = 'S';
+    VIDEO.ritmo.apresentados = 0;
+    janela->setFramerateLimit(0);
+    // A slow start: frames 25 ms apart, slower than the display's 16.7 ms.
+    for (int i = 0; i < 45; i++) {
+        sf::sleep(sf::milliseconds(25));
+        VIDEO_ritmo_apresentar();
+    }
+    EXPECT_EQ(VIDEO.ritmo.limitado, 'N');
+    // Then as fast as this display lets them go (it ignores sync): the limiter takes over within the
+    // window of judged frames, and holds the display's rate.
+    for (int i = 0; i < 60 && VIDEO.ritmo.limitado != 'S'; i++)
+        VIDEO_ritmo_apresentar();
+    EXPECT_EQ(VIDEO.ritmo.limitado, 'S');
+    sf::Clock relogio;
+    for (int i = 0; i < 30; i++)
+        VIDEO_ritmo_apresentar();
+    EXPECT_GT(relogio.getElapsedTime().asSeconds(), 0.8f * 30 / 60);
+    // Slow frames again do not switch it off.
+    sf::sleep(sf::milliseconds(100));
+    VIDEO_ritmo_apresentar();
+    EXPECT_EQ(VIDEO.ritmo.limitado, 'S');
+    janela->setFramerateLimit(0); // the window is shared with the next tests
+    VIDEO.ritmo.limitado = 'N';
+    VIDEO.ritmo.medindo = 'N';
+}
+
+} // namespace
