@@ -280,9 +280,15 @@ void ENTRADA_perderJanela() {
     entrada_fechar();
 }
 
+// Where the pointer is on the picture, as window pixels of a window the picture fills whole: the window
+// may have been resized around a picture that keeps its shape.
 sf::Vector2i ENTRADA_lerPonteiro() {
-    if (ENTRADA.ponteiroEntregue == 'S' || !ENTRADA.janela) return ENTRADA.ponteiro;
-    return sf::Mouse::getPosition(*ENTRADA.janela); // (0, 0) while the window is closed
+    if (!ENTRADA.janela) return ENTRADA.ponteiro;
+    sf::Vector2i p = ENTRADA.ponteiroEntregue == 'S'
+                         ? ENTRADA.ponteiro
+                         : sf::Mouse::getPosition(*ENTRADA.janela); // (0, 0) while closed
+    video_converterPonto(&p.x, &p.y);
+    return p;
 }
 
 } // namespace

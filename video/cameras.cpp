@@ -589,7 +589,11 @@ static void VIDEO_criarVisao(const _video_camera* c) {
     double altura = static_cast<double>(c->baixo - c->cima) / escala;
     visao->visao->setCenter(static_cast<float>(centroX), static_cast<float>(centroY));
     visao->visao->setSize(static_cast<float>(largura), static_cast<float>(altura));
-    visao->visao->setViewport(sf::FloatRect(c->viewport[0], c->viewport[2], c->viewport[1], c->viewport[3]));
+    // The camera's share of the screen, within the part of the window that shows the picture.
+    const sf::FloatRect& q = VIDEO.quadro;
+    visao->visao->setViewport(sf::FloatRect(q.left + c->viewport[0] * q.width,
+                                            q.top + c->viewport[2] * q.height, c->viewport[1] * q.width,
+                                            c->viewport[3] * q.height));
     // What is actually shown: the zoom magnifies the rectangle about its centre.
     visao->esquerda = static_cast<float>(centroX - largura / 2);
     visao->direita = static_cast<float>(centroX + largura / 2);

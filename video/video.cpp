@@ -15,6 +15,8 @@
 #include <SFML/System/Err.hpp>
 #include <SFML/Window/VideoMode.hpp>
 
+#include <algorithm>
+#include <cmath>
 #include <sstream>
 
 _video_estado VIDEO = {};
@@ -72,6 +74,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     VIDEO.vsync = vsync;
     VIDEO.cursorVisivel = 0;
     VIDEO.titulo = "Moss Rover 2";
+    VIDEO.quadro = sf::FloatRect(0.f, 0.f, 1.f, 1.f);
     VIDEO.janela = janela;
     VIDEO.ritmo.taxa = 0;
     VIDEO.ritmo.limitado = 'N';
@@ -97,10 +100,46 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     return nullptr;
 }
 
-// The logical screen, stretched over the whole window whatever its size.
+// The logical screen, over the part of the window that shows the picture.
 void VIDEO_usarVisaoPadrao() {
-    VIDEO.janela->setView(sf::View(sf::FloatRect(0.f, 0.f, static_cast<float>(VIDEO.larguraInterna),
-                                                 static_cast<float>(VIDEO.alturaInterna))));
+    sf::View visao(sf::FloatRect(0.f, 0.f, static_cast<float>(VIDEO.larguraInterna),
+                                 static_cast<float>(VIDEO.alturaInterna)));
+    visao.setViewport(VIDEO.quadro);
+    VIDEO.janela->setView(visao);
+}
+
+// The picture's rectangle in whole pixels: scaled as far as the window allows in both directions, so its
+// shape stays the logical screen's; the bars share what is left, the odd pixel on the right or below.
+static sf::IntRect VIDEO_quadroEmPixels(sf::Vector2u janela) {
+    if (janela.x == 0 || janela.y == 0 || VIDEO.larguraInterna <= 0 || VIDEO.alturaInterna <= 0)
+        return sf::IntRect(0, 0, static_cast<int>(janela.x), static_cast<int>(janela.y));
+    double escala = std::min(static_cast<double>(janela.x) / static_cast<double>(VIDEO.larguraInterna),
+                             static_cast<double>(janela.y) / static_cast<double>(VIDEO.alturaInterna));
+    int largura = std::min(static_cast<int>(janela.x),
+                           static_cast<int>(std::lround(static_cast<double>(VIDEO.larguraInterna) * escala)));
+    int altura = std::min(static_cast<int>(janela.y),
+                          static_cast<int>(std::lround(static_cast<double>(VIDEO.alturaInterna) * escala)));
+    return sf::IntRect((static_cast<int>(janela.x) - largura) / 2, (static_cast<int>(janela.y) - altura) / 2,
+                       largura, altura);
+}
+
+void VIDEO_enquadrar() {
+    sf::Vector2u janela = VIDEO.janela ? VIDEO.janela->getSize() : sf::Vector2u(0, 0);
+    sf::IntRect q = VIDEO_quadroEmPixels(janela);
+    VIDEO.quadro = janela.x == 0 || janela.y == 0
+                       ? sf::FloatRect(0.f, 0.f, 1.f, 1.f)
+                       : sf::FloatRect(static_cast<float>(q.left) / static_cast<float>(janela.x),
+                                       static_cast<float>(q.top) / static_cast<float>(janela.y),
+                                       static_cast<float>(q.width) / static_cast<float>(janela.x),
+                                       static_cast<float>(q.height) / static_cast<float>(janela.y));
+}
+
+void video_converterPonto(int* x, int* y) {
+    if (!VIDEO.janela || !x || !y) return;
+    sf::IntRect q = VIDEO_quadroEmPixels(VIDEO.janela->getSize());
+    if (q.width <= 0 || q.height <= 0) return;
+    *x = static_cast<int>((static_cast<long>(*x) - q.left) * VIDEO.larguraJanela / q.width);
+    *y = static_cast<int>((static_cast<long>(*y) - q.top) * VIDEO.alturaJanela / q.height);
 }
 
 int video_criarJanela() {
@@ -119,6 +158,7 @@ int video_criarJanela() {
     VIDEO_ritmo_iniciar();
     VIDEO.janela->setMouseCursorVisible(VIDEO.cursorVisivel == 'S');
     VIDEO.janela->setKeyRepeatEnabled(false);
+    VIDEO_enquadrar();
     VIDEO_usarVisaoPadrao();
     return 0;
 }
@@ -127,8 +167,10 @@ int video_atualizar(int duracao) {
     if (duracao <= 0) return 0;
     VIDEO.tempoVideo += duracao;
 
-    // Views first, from this frame's entity positions; a zoom or offset a configuration changes below
-    // shows from the next frame. Sounds are placed from these views even when nothing is drawn.
+    // Views first, from this frame's entity positions and window size; a zoom or offset a configuration
+    // changes below shows from the next frame. Sounds are placed from these views even when nothing is
+    // drawn.
+    VIDEO_enquadrar();
     VIDEO_configurarCameras();
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, VIDEO.tempoVideo, duracao);
     engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO.tempoVideo, duracao);
@@ -136,7 +178,8 @@ int video_atualizar(int duracao) {
     if (VIDEO.desenhar == 'N' || plataforma_pegarJanelaPerdida() == 'S') return 0;
 
     VIDEO_logar("Iniciando impress\xE3o com tempo atual", static_cast<int>(VIDEO.tempoVideo));
-    VIDEO.janela->clear(sf::Color::Black);
+    VIDEO.janela->clear(sf::Color::Black); // the whole window: the bars beside the picture stay black
+    VIDEO_usarVisaoPadrao();               // the picture's place may have moved with the window's size
     int desenhadas = 0;
     unsigned posicoes = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.camadas);
     for (unsigned p = 1; p <= posicoes; p++) {

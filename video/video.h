@@ -99,6 +99,10 @@ int video_mudarAlturaInterna(long altura);
 // The window's size in pixels.
 long video_pegarLargura();
 long video_pegarAltura();
+// A point of the window as it is now, in pixels, to the same point of the picture in a window of the
+// size above that the picture fills whole: the window may have been resized, or have another shape
+// than the picture, which then lies between black bars. Unchanged while the window has that size.
+void video_converterPonto(int* x, int* y);
 char video_pegarTelaCheia();
 // These three reopen the window at once.
 int video_mudarTelaCheia(char telaCheia);

@@ -73,6 +73,7 @@ struct _video_estado {
     char desenhar;            // 'N' skips drawing and presenting (fixed-step runs)
     char cursorVisivel;       // 'S' shows the mouse cursor; nothing sets it, so it stays hidden
     const char* titulo;       // window title
+    sf::FloatRect quadro;     // where the logical screen lies in the window, fractions of its size
 
     unsigned cameras;     // persistent vector of cameras
     unsigned referencias; // persistent vector of camera references
@@ -470,6 +471,9 @@ unsigned VIDEO_pegarQuantidadeVisoes();
 _video_visao* VIDEO_pegarVisao(unsigned posicao);
 // The window's view over the logical screen, stretched over the whole window.
 void VIDEO_usarVisaoPadrao();
+// Lays the logical screen in the window as it is now: VIDEO.quadro, the largest rectangle of the logical
+// screen's shape, centred, with black bars on the other two sides.
+void VIDEO_enquadrar();
 void VIDEO_registrarPropriedadesCamera();
 
 long VIDEO_referencia_pegarMargemEsq(unsigned h);

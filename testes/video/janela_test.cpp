@@ -79,6 +79,52 @@ TEST_F(Desenho, FrameShowsItsRectangleOfThePictureMirroredInPlaceByNegativeSizes
     }
 }
 
+// A window of another shape than the picture, as a player's resizing leaves it: the picture keeps its
+// shape, whole and centred between black bars, and the pointer is read on the picture.
+TEST_F(Desenho, ResizedWindowShowsThePictureWholeBetweenBlackBars) {
+    unsigned cores = abrirImagem("cores.png", 2, 1);
+    unsigned tudo = video_criarAnimacao(cores);
+    escrever(VIDEO_IMPRESSAO_LARGURA, tudo, 6400); // red over the whole logical screen
+    escrever(VIDEO_IMPRESSAO_ALTURA, tudo, 3600);
+    struct {
+        unsigned largura, altura;
+        sf::IntRect imagem; // where the picture must be, window pixels
+    } casos[] = {
+        {640, 480, {0, 60, 640, 360}},  // taller: bars above and below
+        {800, 360, {80, 0, 640, 360}},  // wider: bars left and right
+        {961, 540, {0, 0, 960, 540}},   // an odd pixel left over, on the right
+        {1280, 720, {0, 0, 1280, 720}}, // the same shape: the whole window
+    };
+    for (auto& c : casos) {
+        janela->setSize(sf::Vector2u(c.largura, c.altura));
+        sf::Image imagem = quadro("resized-" + std::to_string(c.largura) + "x" + std::to_string(c.altura));
+        ASSERT_EQ(imagem.getSize(), sf::Vector2u(c.largura, c.altura));
+        std::string relato;
+        auto vermelho = [](unsigned, unsigned) { return sf::Color::Red; };
+        EXPECT_EQ(diferencas(imagem, static_cast<unsigned>(c.imagem.left),
+                             static_cast<unsigned>(c.imagem.top), static_cast<unsigned>(c.imagem.width),
+                             static_cast<unsigned>(c.imagem.height), vermelho, &relato),
+                  0)
+            << c.largura << "x" << c.altura << ": " << relato;
+        EXPECT_TRUE(preto(imagem, 0, 0, static_cast<unsigned>(c.imagem.left), c.altura));
+        EXPECT_TRUE(preto(imagem, 0, 0, c.largura, static_cast<unsigned>(c.imagem.top)));
+        EXPECT_TRUE(preto(imagem, static_cast<unsigned>(c.imagem.left + c.imagem.width), 0,
+                          c.largura - static_cast<unsigned>(c.imagem.left + c.imagem.width), c.altura));
+        EXPECT_TRUE(preto(imagem, 0, static_cast<unsigned>(c.imagem.top + c.imagem.height), c.largura,
+                          c.altura - static_cast<unsigned>(c.imagem.top + c.imagem.height)));
+        // The picture's corners are the corners of a window of the size it was opened at (640 x 360).
+        int x = c.imagem.left, y = c.imagem.top;
+        video_converterPonto(&x, &y);
+        EXPECT_EQ(sf::Vector2i(x, y), sf::Vector2i(0, 0)) << c.largura << "x" << c.altura;
+        x = c.imagem.left + c.imagem.width;
+        y = c.imagem.top + c.imagem.height;
+        video_converterPonto(&x, &y);
+        EXPECT_EQ(sf::Vector2i(x, y), sf::Vector2i(640, 360)) << c.largura << "x" << c.altura;
+    }
+    janela->setSize(sf::Vector2u(640, 360)); // the window is shared with the next tests
+    video_atualizar(16);
+}
+
 TEST_F(Desenho, HigherLayerCoversLowerAndTransparencyBlends) {
     unsigned cores = abrirImagem("cores.png", 2, 1);
     unsigned vermelha = video_criarAnimacao(cores);
