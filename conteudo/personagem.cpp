@@ -407,7 +407,10 @@ void CONTEUDO_personagem_colisao(unsigned g) {
         if (CONTEUDO_var(g, "andando") == 'S')
             CONTEUDO_mudarForca(g, CONTEUDO_var(g, "direcao") * 500 * CONTEUDO_var(g, "virando"));
     } else if (termina && contagem == 0) { // leaving the ground
+        // A take-off cancelled here ends the jump too: left 'S', it would make the next ground turn a
+        // jump turn, which no take-off completes, and leave the sprite on a turning column.
         CONTEUDO_cancelarEvento(g, "pulou");
+        CONTEUDO_mudarVar(g, "pulando", 'N');
         CONTEUDO_cancelarAplicada(g);
         CONTEUDO_aplicarVar(g, "config ar");
         CONTEUDO_vincularNoAr(g);

@@ -6,6 +6,7 @@
 #include "entidades/entidades.h"
 #include "entrada/entrada.h"
 #include "fisica/fisica_interno.h"
+#include "roteiro.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
 #include "video/video_interno.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -345,7 +347,7 @@ TEST_F(Jogo, TheLastPressedDirectionWinsAndReleasesFallBackToTheKeysStillHeld) {
 
 struct Amostra {
     unsigned t;
-    long x, y, vx, vy, coluna, largura, direcao, forca, chao;
+    long x, y, vx, vy, coluna, largura, direcao, forca, chao, pulando;
 };
 // Samples the character every frame from `de` to `ate`.
 std::vector<_simulacao_acao> amostrar(unsigned de, unsigned ate, std::vector<Amostra>* amostras) {
@@ -358,7 +360,8 @@ std::vector<_simulacao_acao> amostrar(unsigned de, unsigned ate, std::vector<Amo
                       corpo(FISICA_CORPO_VELOCIDADE_X), corpo(FISICA_CORPO_VELOCIDADE_Y),
                       sprite(VIDEO_ANIMACAO_QUADRO_X), sprite(VIDEO_IMPRESSAO_LARGURA), var("direcao"),
                       corpo(FISICA_CORPO_FORCA_X),
-                      dados_pegarVariavel(0, "plataformas", 1, static_cast<unsigned>(var("tamanho")))});
+                      dados_pegarVariavel(0, "plataformas", 1, static_cast<unsigned>(var("tamanho"))),
+                      var("pulando")});
              }});
     return acoes;
 }
@@ -477,6 +480,69 @@ TEST_F(Jogo, TurningShowsTheTurningColumnsThenMirrorsTheSprite) {
     EXPECT_GT(vistas, 5);
     EXPECT_EQ(salto->direcao, 1);
     EXPECT_EQ(salto->largura, 750);
+}
+
+// The walkthrough crouches the character for a jump on trampoline 1 just before the board throws it,
+// then, back on the ground, turns it round and jumps again. Leaving the ground cancels the take-off,
+// and with it the jump: the turn that follows is a ground turn, and the next jump takes off.
+TEST_F(Jogo, AJumpCutShortByLeavingTheGroundLeavesTheCharacterFreeToTurnAndJumpAgain) {
+    const char* caminho = ROTEIROS_PASTA "/pulo_interrompido.txt";
+    std::ifstream arquivo(caminho);
+    std::string texto((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>()), erro;
+    _simulacao_roteiro roteiro;
+    ASSERT_TRUE(simulacao_interpretarRoteiro(texto, caminho, &roteiro, &erro)) << erro;
+    std::vector<unsigned> espacos, esquerdas; // the presses' times
+    std::vector<_simulacao_acao> acoes;
+    for (const _simulacao_passo& p : roteiro.passos) {
+        if (p.pressionar && p.tecla == K::Space) espacos.push_back(p.tempo);
+        if (p.pressionar && p.tecla == K::Left) esquerdas.push_back(p.tempo);
+        acoes.push_back(p.pressionar ? simulacao_pressionar(p.tempo, p.tecla)
+                                     : simulacao_soltar(p.tempo, p.tecla));
+    }
+    ASSERT_EQ(espacos.size(), 3u); // onto the board, the cut-short jump, the last jump
+    ASSERT_EQ(esquerdas.size(), 1u);
+    unsigned interrompido = espacos[1], virada = esquerdas[0], pulo = espacos[2];
+    std::vector<Amostra> amostras;
+    simulacao_executar(roteiro.fim - tempo_tempoAtual(), PASSO,
+                       mais(std::move(acoes), amostrar(interrompido, roteiro.fim, &amostras)));
+
+    // The walkthrough still does what it is for: the crouch shows, and the ground is left before the
+    // take-off is due.
+    auto primeira = [&](unsigned de, auto condicao) -> const Amostra* {
+        for (const Amostra& a : amostras)
+            if (a.t > de && condicao(a)) return &a;
+        return nullptr;
+    };
+    const Amostra* agachado = primeira(interrompido, [](const Amostra& a) { return a.pulando == 'S'; });
+    ASSERT_NE(agachado, nullptr);
+    const Amostra* saiu = primeira(agachado->t, [](const Amostra& a) { return a.chao == 0; });
+    ASSERT_NE(saiu, nullptr);
+    ASSERT_LT(saiu->t, agachado->t + 300 - PASSO);
+    const Amostra* preso =
+        primeira(saiu->t - 1, [&](const Amostra& a) { return a.t <= virada && a.pulando != 'N'; });
+    if (preso) {
+        ADD_FAILURE() << "\"pulando\" still 'S' at " << preso->t << " ms, off the ground from " << saiu->t
+                      << " ms";
+    }
+
+    // The turn is a ground turn, as from standing: columns 10 to 13, then the facing flips and the
+    // ground cycle plays again, before the next jump.
+    const Amostra* virou = primeira(virada + PASSO, [](const Amostra& a) { return a.direcao == -1; });
+    unsigned fimDaVirada = virou ? virou->t : pulo;
+    EXPECT_LT(fimDaVirada, pulo) << "the facing never flipped";
+    const Amostra* fora = primeira(virada + PASSO, [&](const Amostra& a) {
+        return a.t < fimDaVirada && (a.coluna < 10 || a.coluna > 13);
+    });
+    if (fora) ADD_FAILURE() << "column " << fora->coluna << " at " << fora->t << " ms, turning on the ground";
+    const Amostra* antes = primeira(virada, [&](const Amostra& a) { return a.t + PASSO >= pulo; });
+    ASSERT_NE(antes, nullptr);
+    EXPECT_LT(antes->coluna, 10);
+    EXPECT_EQ(antes->direcao, -1);
+    EXPECT_EQ(antes->largura, -750);
+
+    EXPECT_NE(decolagem(amostras, pulo), nullptr) << "the next jump does not take off";
+    EXPECT_EQ(var("pulando"), 'N');
+    EXPECT_EQ(var("virando"), 1);
 }
 
 TEST_F(Jogo, ASizeChangeWhileSwitchedOffDoesNothingButTheCycleGoesOn) {
