@@ -1,3 +1,4 @@
+#include "pasta_de_saida.h"
 #include "plataforma/plataforma.h"
 #include "principal/principal.h"
 
@@ -117,16 +118,15 @@ TEST(Programa, FramesNeverOutpaceTheDisplayWhenSyncIsAskedFor) {
 // run below); a busy machine may take a moment to present the first frame, so one white shot suffices.
 TEST(Programa, OpensItsWindowUnderTheWhiteScreen) {
     const int fotos = 10;
-    for (int i = 0; i < fotos; i++)
-        remove(("primeiro-quadro-" + std::to_string(i) + ".png").c_str());
+    const std::string foto = arquivoDeSaida("primeiro-quadro-");
     std::string saida;
     std::string comando =
         std::string("\"") + MOSSROVER2_BINARIO +
         "\" -vsyncOff & jogo=$!; "
         "for i in $(seq 100); do xdotool search --name '^Moss Rover 2$' >/dev/null && break; "
         "sleep 0.1; done; for i in $(seq 0 " +
-        std::to_string(fotos - 1) +
-        "); do sleep 0.5; import -window root primeiro-quadro-$i.png; done; kill $jogo; wait $jogo";
+        std::to_string(fotos - 1) + "); do sleep 0.5; import -window root \"" + foto +
+        "$i.png\"; done; kill $jogo; wait $jogo";
     FILE* p = popen(comando.c_str(), "r");
     ASSERT_NE(p, nullptr);
     char linha[256];
@@ -138,7 +138,7 @@ TEST(Programa, OpensItsWindowUnderTheWhiteScreen) {
     bool branca = false;
     for (int i = 0; i < fotos && !branca; i++) {
         sf::Image tela;
-        if (!tela.loadFromFile("primeiro-quadro-" + std::to_string(i) + ".png")) continue;
+        if (!tela.loadFromFile(foto + std::to_string(i) + ".png")) continue;
         auto cor = [&](double x, double y) {
             return tela.getPixel(static_cast<unsigned>(x * tela.getSize().x),
                                  static_cast<unsigned>(y * tela.getSize().y));
@@ -170,21 +170,23 @@ double diferenca(const sf::Image& a, const sf::Image& b) {
 }
 
 // A real run on a display of its own: the opening, the level with the character, the arrow key held
-// for a second (the view follows the character), and the small size zoomed in. The screenshots stay
-// in the build folder to be looked at.
+// for a second (the view follows the character), and the small size zoomed in. The screenshots go to
+// the test's output folder, kept when it fails.
 TEST(Programa, ARealRunOpensWithTheLogoThenTheArrowKeysMoveTheView) {
     std::string saida;
+    const std::string pasta = pastaDeSaida();
     std::string comando =
-        "xvfb-run -a -n 500 -s '-screen 0 1280x720x24' sh -c '\"" MOSSROVER2_BINARIO
+        "PASTA=\"" + pasta +
+        "\" xvfb-run -a -n 500 -s '-screen 0 1280x720x24' sh -c '\"" MOSSROVER2_BINARIO
         "\" -vsyncOff & jogo=$!; "
         "for i in $(seq 100); do j=$(xdotool search --name \"^Moss Rover 2$\") && break; sleep 0.1; done; "
         "xdotool windowfocus --sync $j; "
-        "sleep 3; import -window root jogo-3s.png; "
-        "sleep 10; import -window root jogo-13s.png; "
-        "sleep 1.5; import -window root jogo-antes.png; "
+        "sleep 3; import -window root \"$PASTA/jogo-3s.png\"; "
+        "sleep 10; import -window root \"$PASTA/jogo-13s.png\"; "
+        "sleep 1.5; import -window root \"$PASTA/jogo-antes.png\"; "
         "xdotool keydown Right; sleep 1; xdotool keyup Right; sleep 0.2; import -window root "
-        "jogo-depois.png; "
-        "sleep 5.5; import -window root jogo-21s.png; "
+        "\"$PASTA/jogo-depois.png\"; "
+        "sleep 5.5; import -window root \"$PASTA/jogo-21s.png\"; "
         "kill $jogo; wait $jogo' 2>&1";
     FILE* p = popen(comando.c_str(), "r");
     ASSERT_NE(p, nullptr);
@@ -194,11 +196,11 @@ TEST(Programa, ARealRunOpensWithTheLogoThenTheArrowKeysMoveTheView) {
     pclose(p);
 
     sf::Image logo, nivel, antes, depois, pequeno;
-    ASSERT_TRUE(logo.loadFromFile("jogo-3s.png")) << saida;
-    ASSERT_TRUE(nivel.loadFromFile("jogo-13s.png")) << saida;
-    ASSERT_TRUE(antes.loadFromFile("jogo-antes.png")) << saida;
-    ASSERT_TRUE(depois.loadFromFile("jogo-depois.png")) << saida;
-    ASSERT_TRUE(pequeno.loadFromFile("jogo-21s.png")) << saida;
+    ASSERT_TRUE(logo.loadFromFile(pasta + "/jogo-3s.png")) << saida;
+    ASSERT_TRUE(nivel.loadFromFile(pasta + "/jogo-13s.png")) << saida;
+    ASSERT_TRUE(antes.loadFromFile(pasta + "/jogo-antes.png")) << saida;
+    ASSERT_TRUE(depois.loadFromFile(pasta + "/jogo-depois.png")) << saida;
+    ASSERT_TRUE(pequeno.loadFromFile(pasta + "/jogo-21s.png")) << saida;
     // At 3 s the white screen covers the world and the logo is fading in over it.
     sf::Color canto = logo.getPixel(2, 2);
     EXPECT_GT(canto.r + canto.g + canto.b, 600)

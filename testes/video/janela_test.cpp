@@ -96,7 +96,8 @@ TEST_F(Desenho, ResizedWindowShowsThePictureWholeBetweenBlackBars) {
         {1280, 720, {0, 0, 1280, 720}}, // the same shape: the whole window
     };
     for (auto& c : casos) {
-        janela->setSize(sf::Vector2u(c.largura, c.altura));
+        redimensionar(c.largura, c.altura);
+        video_atualizar(16); // the software renderer may draw the first frame after a resize at the old size
         sf::Image imagem = quadro("resized-" + std::to_string(c.largura) + "x" + std::to_string(c.altura));
         ASSERT_EQ(imagem.getSize(), sf::Vector2u(c.largura, c.altura));
         std::string relato;
@@ -121,7 +122,7 @@ TEST_F(Desenho, ResizedWindowShowsThePictureWholeBetweenBlackBars) {
         video_converterPonto(&x, &y);
         EXPECT_EQ(sf::Vector2i(x, y), sf::Vector2i(640, 360)) << c.largura << "x" << c.altura;
     }
-    janela->setSize(sf::Vector2u(640, 360)); // the window is shared with the next tests
+    redimensionar(640, 360); // the window is shared with the next tests
     video_atualizar(16);
 }
 

@@ -1,5 +1,7 @@
 #include "video_teste.h"
 
+#include "pasta_de_saida.h"
+
 #include "arquivo/arquivo.h"
 #include "plataforma/plataforma.h"
 
@@ -150,6 +152,17 @@ void JanelaTeste::SetUp() {
     ASSERT_EQ(janela->getSize(), sf::Vector2u(640, 360));
 }
 
+void JanelaTeste::redimensionar(unsigned largura, unsigned altura) {
+    janela->setSize(sf::Vector2u(largura, altura));
+    XWindowAttributes atributos{};
+    for (int i = 0; i < 400; i++) {
+        XGetWindowAttributes(servidorX(), static_cast<Window>(janela->getSystemHandle()), &atributos);
+        if (atributos.width == static_cast<int>(largura) && atributos.height == static_cast<int>(altura))
+            break;
+        sf::sleep(sf::milliseconds(5));
+    }
+}
+
 // The window's pixels as the X server shows them: what a player sees, not what is in the back buffer.
 // A pixmap has no visual to give the channel masks; the server's 24-bit colour is 0xRRGGBB.
 sf::Image JanelaTeste::tela() {
@@ -174,5 +187,5 @@ sf::Image JanelaTeste::tela() {
 }
 
 void JanelaTeste::guardar(const sf::Image& imagem, const std::string& nome) {
-    imagem.saveToFile("video-" + nome + ".png");
+    imagem.saveToFile(arquivoDeSaida("video-" + nome + ".png"));
 }

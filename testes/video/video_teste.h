@@ -69,6 +69,9 @@ class JanelaTeste : public VideoTeste {
     void SetUp() override;
     // What the window shows now.
     sf::Image tela();
-    // Saves the screen next to the test binary's working directory, for a look when a test fails.
+    // Resizes the window as a player would, and waits until the X server has it at that size: the
+    // drawing that follows must not go to the old one.
+    void redimensionar(unsigned largura, unsigned altura);
+    // Saves the screen in the test's output folder (pasta_de_saida.h), kept when a test fails.
     void guardar(const sf::Image& imagem, const std::string& nome);
 };

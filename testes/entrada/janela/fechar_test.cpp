@@ -1,5 +1,6 @@
 // The window's close request, sent as a window manager's close button sends it, to the real game: the
 // game binary, and the game in the fixed-step harness with a subscriber to the request.
+#include "pasta_de_saida.h"
 #include "tela_propria.h"
 
 #include "entidades/entidades.h"
@@ -36,7 +37,7 @@ std::vector<size_t> posicoes(const std::string& log, std::initializer_list<const
 // finalised in order, and nothing said about the window on the way.
 void fecharJogo(const char* como, const std::function<bool(JanelaX)>& fechar, bool desenhaAoFechar) {
     SCOPED_TRACE(como);
-    std::string arquivoLog = "entrada-fechar-" + std::to_string(getpid()) + ".log";
+    std::string arquivoLog = arquivoDeSaida("entrada-fechar.log");
     pid_t jogo = fork();
     ASSERT_GE(jogo, 0);
     if (jogo == 0) {

@@ -15,6 +15,7 @@
 // cores, 2 of 8 did. So it runs alone: under load a try fails more often, when the character jumps over
 // the trampoline's board to the valley's far side or a flight ends on the ledge over the bridge, where
 // no try starts.
+#include "pasta_de_saida.h"
 #include "tela_propria.h"
 
 #include "roteiro.h"
@@ -214,7 +215,7 @@ TEST(FimReal, TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnTheClosingPi
             }
             if (fechamento) break;
             // What each failed attempt left, for whoever has to find out why.
-            tela.saveToFile("fim2-real-" + std::to_string(feitas) + ".png");
+            tela.saveToFile(arquivoDeSaida("fim2-real-" + std::to_string(feitas) + ".png"));
         }
         tocar(tentativa, atraso);
         ASSERT_FALSE(HasFatalFailure());
@@ -229,7 +230,7 @@ TEST(FimReal, TheSecondEndsWalkthroughPlayedWithKeysInRealTimeEndsOnTheClosingPi
         ASSERT_TRUE(capturarTela(&tela));
         c = comparar(tela, fim);
     }
-    std::string foto = "fim2-real.png";
+    std::string foto = arquivoDeSaida("fim2-real.png");
     tela.saveToFile(foto);
 
     ASSERT_TRUE(pedirFechamento(janela));
