@@ -391,6 +391,7 @@ TEST_F(RecursosDanificados, EachDamageEndsTheStartWithOneLineOrRunsWithoutTheMem
          {"AUDIO - Som danificado no arquivo de recursos: japanese_jingle.ogg - "},
          5000,
          true},
+        // Named as the level is built: the sound opens without the page that should close it.
         {"the jingle cut in half",
          [] {
              return reempacotar([](const fs::path& membros) {
@@ -402,7 +403,7 @@ TEST_F(RecursosDanificados, EachDamageEndsTheStartWithOneLineOrRunsWithoutTheMem
          },
          "",
          {"AUDIO - Som danificado no arquivo de recursos: japanese_jingle.ogg - "},
-         5000,
+         300,
          true},
     };
     for (const Caso& c : casos) {
