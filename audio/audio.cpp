@@ -71,6 +71,12 @@ static void AUDIO_avisarRecurso(const char* falta, const char* nome, const std::
     fflush(stderr);
 }
 
+// Sounds the list found damaged after they opened (on its own threads), named here on the main thread.
+static void AUDIO_avisarDanos(sf::Lista* l) {
+    for (const _audio_dano& dano : l->pegarDanos())
+        AUDIO_avisarRecurso("Som danificado no arquivo de recursos", dano.nome.c_str(), dano.motivo);
+}
+
 // The stream factory of every list: members of the resource archive.
 static sf::InputStream* AUDIO_abrirRecurso(char* nome) {
     return plataforma_pegarRecurso(nome);
@@ -307,6 +313,7 @@ int audio_atualizar(int passo) {
     for (unsigned h = engine_vetorPersistente_pegarTamanho(M, AUDIO.listas); h >= 1; h--) {
         sf::Lista* l = AUDIO_pegarLista(h);
         if (!l) continue;
+        AUDIO_avisarDanos(l);
         long distancia =
             engine_propriedade_pegarValor(M, AUDIO_MODELO_LISTA, AUDIO_LISTA_DISTANCIA, h, nullptr);
         long profundidade =
@@ -409,6 +416,7 @@ int audio_lista_adicionarItem(unsigned int lista, char* nome, long inicio, long 
         AUDIO_avisarRecurso("Som danificado no arquivo de recursos", nome, motivo);
         return 0;
     }
+    AUDIO_avisarDanos(l); // a file cut short plays up to the cut
     AUDIO_logar("Som adicionado com sucesso como item numero", static_cast<int>(indice));
     return static_cast<int>(indice);
 }
@@ -455,6 +463,7 @@ const char* audio_destruirLista(unsigned int lista) {
     // into the list once it is gone, or into the next list given its handle.
     engine_config_cancelarPosicao(M, AUDIO_MODELO_LISTA, lista);
     engine_destruirVetorInteiro(M, l->configuracoes);
+    AUDIO_avisarDanos(l);
     AUDIO_semDispositivo([l] { l->~Lista(); }); // stops the stream and joins every thread
     return engine_vetorPersistente_removerPosicao(M, AUDIO.listas, lista); // frees the storage
 }

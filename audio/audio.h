@@ -41,7 +41,9 @@ enum {
 // silently: one line on the standard error stream says so and lists then never play. 1, or 0 when the
 // engine refuses the module.
 int audio_iniciar(char log);
-// Advances the module clock and the configurations by passo ms, then places every list. Returns 1.
+// Advances the module clock and the configurations by passo ms, then places every list. A sound a list
+// found damaged while playing (its data gives out before its end: the list goes on as at the item's end)
+// is named here, once, on the standard error stream. Returns 1.
 int audio_atualizar(int passo);
 // Destroys every list (their streaming and loading threads stop first) and closes the sound device.
 // Returns 1.
@@ -54,7 +56,8 @@ unsigned int audio_criarLista();
 // Appends an item playing resource `nome` from `inicio` to `fim` ms of its file (to the end of the file
 // when fim <= inicio) and rewinds the list. Returns the new item's index counted from 0, or 0 when the
 // list does not exist, the archive has no such member, or the member is not sound (reported once by name
-// on the standard error stream). `nome` is not copied: it must outlive the list.
+// on the standard error stream). An Ogg member cut short is added, plays up to the cut, and is named once
+// as damaged. `nome` is not copied: it must outlive the list.
 int audio_lista_adicionarItem(unsigned int lista, char* nome, long inicio, long fim);
 // The jump rule of the list's last item: target item (from 0; not checked) and AUDIO_PULAR_SEMPRE,
 // AUDIO_PULAR_DEPOIS_ULTIMO or a repeat count. Null, "Lista invalida", "Adicione um item antes de pular"

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -31,6 +32,10 @@ const unsigned LISTA_TENTATIVAS_ABRIR = 3;
 const int LISTA_PAUSA_TENTATIVA_MS = 20;
 // Samples read to tell a decodable file from one whose header lies about its contents.
 const sf::Uint64 LISTA_AMOSTRAS_PROVA = 4096;
+// The longest Ogg page: a 27-byte header, 255 segment sizes and 255 segments of 255 bytes.
+const sf::Int64 LISTA_PAGINA_OGG_MAXIMA = 27 + 255 + 255 * 255;
+// The header-type bit of an Ogg page that marks the last page of its stream.
+const unsigned char LISTA_OGG_FIM_DO_FLUXO = 0x04;
 
 struct _audio_tarefa {
     sf::Lista* lista;
@@ -87,6 +92,42 @@ sf::InputSoundFile* LISTA_abrir(sf::InputStream* fluxo, std::string* motivo) {
     delete decodificador;
     if (motivo) *motivo = falha;
     return nullptr;
+}
+
+// Whether the bytes end with a whole Ogg page marked as the last of its stream.
+bool LISTA_terminaEmPaginaFinal(const std::vector<unsigned char>& cauda) {
+    const size_t n = cauda.size();
+    for (size_t p = n >= 27 ? n - 27 + 1 : 0; p-- > 0;) {
+        if (memcmp(&cauda[p], "OggS", 4) != 0 || cauda[p + 4] != 0) continue;
+        size_t segmentos = cauda[p + 26], fim = p + 27 + segmentos;
+        if (fim > n) continue;
+        for (size_t s = p + 27; s < p + 27 + segmentos; s++)
+            fim += cauda[s];
+        if (fim == n) return (cauda[p + 5] & LISTA_OGG_FIM_DO_FLUXO) != 0;
+    }
+    return false;
+}
+
+// Whether `fluxo` is an Ogg stream cut short. The decoder measures an Ogg file from the last whole page it
+// finds, so a file cut short opens as a shorter sound and nothing says what is missing; a whole one ends
+// with the page that closes its stream. Leaves the stream at its start.
+bool LISTA_oggCortado(sf::InputStream& fluxo) {
+    char assinatura[4] = {};
+    bool cortado = false;
+    if (fluxo.seek(0) == 0 && fluxo.read(assinatura, 4) == 4 && memcmp(assinatura, "OggS", 4) == 0) {
+        sf::Int64 tamanho = fluxo.getSize();
+        sf::Int64 inicio = std::max<sf::Int64>(0, tamanho - LISTA_PAGINA_OGG_MAXIMA);
+        std::vector<unsigned char> cauda(static_cast<size_t>(tamanho - inicio));
+        size_t lidos = 0;
+        sf::Int64 n = fluxo.seek(inicio) == inicio ? 1 : 0;
+        while (n > 0 && lidos < cauda.size()) {
+            n = fluxo.read(cauda.data() + lidos, static_cast<sf::Int64>(cauda.size() - lidos));
+            if (n > 0) lidos += static_cast<size_t>(n);
+        }
+        cortado = lidos < cauda.size() || !LISTA_terminaEmPaginaFinal(cauda);
+    }
+    fluxo.seek(0);
+    return cortado;
 }
 
 } // namespace
@@ -149,6 +190,7 @@ bool Lista::carregarItem(unsigned indice, std::string* motivo) {
         if (motivo) *motivo = "recurso inexistente";
         return false;
     }
+    bool cortado = LISTA_oggCortado(*fluxo);
     InputSoundFile* decodificador = LISTA_abrir(fluxo, motivo);
     if (!decodificador) {
         delete fluxo;
@@ -172,6 +214,7 @@ bool Lista::carregarItem(unsigned indice, std::string* motivo) {
     carregadores[indice] = nullptr;
     duracao += seconds(static_cast<float>(decodificador->getSampleCount()) / static_cast<float>(item.taxa) /
                        static_cast<float>(item.canais));
+    if (cortado) registrarDano(indice, "arquivo Ogg cortado: termina sem a pagina final");
     rebobinar();
     return true;
 }
@@ -186,6 +229,20 @@ bool Lista::mudarPulo(unsigned destino, long repeticoes) {
 
 Time Lista::getDuration() const {
     return duracao;
+}
+
+void Lista::registrarDano(unsigned indice, const std::string& motivo) {
+    std::lock_guard<std::mutex> trava(mutexDanos);
+    if (itens[indice].danificado) return;
+    itens[indice].danificado = true;
+    danos.push_back({itens[indice].nome ? itens[indice].nome : "", motivo});
+}
+
+std::vector<_audio_dano> Lista::pegarDanos() {
+    std::vector<_audio_dano> achados;
+    std::lock_guard<std::mutex> trava(mutexDanos);
+    achados.swap(danos);
+    return achados;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -419,7 +476,8 @@ bool Lista::onGetData(Chunk& chunk) {
         }
         esperarCarregador(atual); // its repositioning comes before any read
         Uint64 lidas = 0;
-        bool acabou = false;
+        bool acabou = false, interrompido = false;
+        unsigned indice = atual;
         unsigned canais = itens[atual].canais, taxa = itens[atual].taxa;
         {
             Lock trava(mutex);
@@ -430,9 +488,16 @@ bool Lista::onGetData(Chunk& chunk) {
             lidas -= lidas % canais;
             quadro += lidas / canais;
             instante = static_cast<long>(quadro * 1000 / taxa);
-            // A short read is the file ending before the window does.
-            acabou = lidas < pedidas || quadro >= item.ultimo;
+            // The window never reaches past the length the file announced, so a short read is the decoder
+            // giving out early: damaged data (a block of the archive, a file cut short). The item ends there.
+            interrompido = lidas < pedidas;
+            acabou = interrompido || quadro >= item.ultimo;
             if (acabou) avancar();
+        }
+        if (interrompido) {
+            const _audio_item& item = itens[indice];
+            registrarDano(indice, "o som se interrompe aos " + std::to_string(quadro * 1000 / taxa) +
+                                      " ms de " + std::to_string(item.quadros * 1000 / taxa) + " ms");
         }
         chunk.samples = amostras.data();
         chunk.sampleCount = static_cast<std::size_t>(lidas);

@@ -35,6 +35,13 @@ struct _audio_item {
     sf::Uint64 quadros;  // the file's length in frames
     sf::Uint64 primeiro; // first frame of the window
     sf::Uint64 ultimo;   // one past the last frame of the window (never beyond the file)
+    bool danificado;     // found damaged (recorded once): written by whichever thread found it
+};
+
+// A sound found damaged after it opened: the item's resource name and why.
+struct _audio_dano {
+    std::string nome;
+    std::string motivo;
 };
 
 namespace sf {
@@ -60,6 +67,11 @@ class Lista : public SoundStream {
     bool carregarItem(unsigned indice, std::string* motivo = nullptr);
     // The jump rule of the last item; false when the list has no item.
     bool mudarPulo(unsigned destino, long repeticoes);
+    // Items found damaged since the last call, each item once in the list's life: an Ogg file cut short
+    // (found when the item is added; it plays up to the cut), or a decoder that gives out before the end
+    // its file announced (found while streaming; the list goes on as at the item's end). Recorded on the
+    // list's threads, collected by the owner.
+    std::vector<_audio_dano> pegarDanos();
 
     // Plays from where the list is; resumes when paused; nothing when already playing.
     void play() override;
@@ -112,6 +124,8 @@ class Lista : public SoundStream {
     friend void carregarArquivo(void* tarefa);
     friend void retomarLista(void* lista);
 
+    // Records item `indice` as damaged, unless it was already; any of the list's threads.
+    void registrarDano(unsigned indice, const std::string& motivo);
     void iniciarCarregador(unsigned indice);
     void esperarCarregador(unsigned indice);
     // Leaves no streaming, restarting or loading thread running (the list keeps its place).
@@ -132,6 +146,8 @@ class Lista : public SoundStream {
     Thread* retomador;                 // the restarter, written under `controle`
     bool esperaNaTroca;                // paused between two formats: the next play starts the new one
     Uint64 quadro;                     // next frame of the current item's file to be read
+    std::mutex mutexDanos;             // `danos` and the items' `danificado`: never held for long
+    std::vector<_audio_dano> danos;    // found and not yet collected
 
     // How far ahead of the speaker the stream runs (streaming thread, except where noted).
     unsigned chamadas;                 // chunks asked for since the stream started

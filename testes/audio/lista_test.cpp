@@ -8,11 +8,19 @@
 #include "engine/engine.h"
 #include "plataforma/plataforma.h"
 
+#include <SFML/Audio/OutputSoundFile.hpp>
+#include <SFML/System/MemoryInputStream.hpp>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -165,6 +173,106 @@ INSTANTIATE_TEST_SUITE_P(
         // Looping over nothing must not keep the streaming thread busy for ever: the list ends.
         CasoLista{"LoopingOverNothingEnds", {{"contagem.wav", 20000, 1000, 0, -1}}, {}, 30}),
     [](const ::testing::TestParamInfo<CasoLista>& info) { return std::string(info.param.nome); });
+
+// Sounds made in memory by a test, served to a list by name.
+std::map<std::string, std::string> NA_MEMORIA;
+
+sf::InputStream* abrirNaMemoria(char* nome) {
+    auto achado = NA_MEMORIA.find(nome);
+    if (achado == NA_MEMORIA.end()) return nullptr;
+    auto* fluxo = new sf::MemoryInputStream();
+    fluxo->open(achado->second.data(), achado->second.size());
+    return fluxo;
+}
+
+// 16000 Hz mono, second k holding tom(k), as in "contagem.wav".
+std::vector<sf::Int16> contagem(int segundos) {
+    std::vector<sf::Int16> amostras;
+    double fase = 0;
+    for (int s = 0; s < segundos; s++)
+        for (int i = 0; i < 16000; i++, fase += 2 * 3.14159265358979 * tom(s) / 16000)
+            amostras.push_back(static_cast<sf::Int16>(std::lround(AMPLITUDE_TESTE * 32767 * std::sin(fase))));
+    return amostras;
+}
+
+// The sound library's own file of those samples, as bytes.
+std::string codificar(const std::vector<sf::Int16>& amostras, const char* extensao) {
+    std::string caminho = "na-memoria-" + std::to_string(getpid()) + extensao;
+    {
+        sf::OutputSoundFile arquivo;
+        if (!arquivo.openFromFile(caminho, 16000, 1)) return "";
+        arquivo.write(amostras.data(), amostras.size());
+    }
+    std::stringstream lido;
+    lido << std::ifstream(caminho, std::ios::binary).rdbuf();
+    remove(caminho.c_str());
+    return lido.str();
+}
+
+// A WAV file, or one whose samples give out halfway through what its header announces; an Ogg file cut
+// to its first `fracao`.
+std::string wav(int segundos, bool interrompido) {
+    std::string bytes = codificar(contagem(segundos), ".wav");
+    if (interrompido) bytes.resize(bytes.size() / 2 + 22);
+    return bytes;
+}
+std::string oggCortado(int segundos, double fracao) {
+    std::string bytes = codificar(contagem(segundos), ".ogg");
+    bytes.resize(static_cast<size_t>(bytes.size() * fracao));
+    return bytes;
+}
+
+// Data that gives out before the end its file announced (a damaged block of the archive reads the same:
+// nothing more until the next seek) ends the item where it gives out, and the list goes on by the item's
+// rule; an Ogg file cut short plays up to the cut. Each is recorded once, whichever thread finds it.
+TEST_F(ListaTeste, DataThatGivesOutEarlyIsRecordedOnceAndTheListGoesOnByTheItemsRule) {
+    NA_MEMORIA = {{"intacto.wav", wav(2, false)},
+                  {"interrompido.wav", wav(4, true)},
+                  {"cortado.ogg", oggCortado(4, 0.6)}};
+    struct {
+        const char* nome;
+        long repeticoes;
+        bool aoAdicionar;             // recorded as the item is added, before playing
+        const char* motivo;           // null: nothing recorded
+        std::vector<Esperado> ouvido; // then the stream ends
+        bool exato;
+    } casos[] = {
+        {"intacto.wav",
+         1,
+         false,
+         nullptr,
+         {{tom(0), 1000}, {tom(1), 1000}, {tom(0), 1000}, {tom(1), 1000}},
+         true},
+        {"interrompido.wav",
+         1,
+         false,
+         "o som se interrompe aos 2000 ms de 4000 ms",
+         {{tom(0), 1000}, {tom(1), 1000}, {tom(0), 1000}, {tom(1), 1000}},
+         true},
+        {"cortado.ogg", 0, true, "arquivo Ogg cortado: termina sem a pagina final", {{tom(0), 1000}}, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        auto lista = std::make_unique<sf::Lista>(abrirNaMemoria);
+        ASSERT_EQ(lista->adicionarItem(const_cast<char*>(c.nome), 0, 0), 0);
+        ASSERT_TRUE(lista->mudarPulo(0, c.repeticoes));
+        std::vector<_audio_dano> danos = lista->pegarDanos();
+        EXPECT_EQ(danos.size(), c.aoAdicionar ? 1u : 0u);
+        lista->play();
+        EXPECT_GE(esperarFim(*lista, 8), 0) << "still playing";
+        for (const _audio_dano& d : lista->pegarDanos())
+            danos.push_back(d);
+        lista.reset();
+
+        EXPECT_EQ(danos.size(), c.motivo ? 1u : 0u);
+        if (c.motivo && !danos.empty()) {
+            EXPECT_EQ(danos[0].nome, c.nome);
+            EXPECT_EQ(danos[0].motivo, c.motivo);
+        }
+        std::string porque;
+        EXPECT_TRUE(conferir(trechos(lerCaptura()), c.ouvido, c.exato, 40, 30, &porque)) << porque;
+    }
+}
 
 TEST_F(ListaTeste, StopInTheSecondItemThenPlayStartsAtTheFirstItemsStart) {
     auto lista = std::make_unique<sf::Lista>(abrir);

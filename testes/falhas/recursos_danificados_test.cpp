@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -113,25 +114,32 @@ Bytes containerCom(uint32_t fim1, uint32_t fim2, uint32_t diretorio) {
     return b;
 }
 
-// The member's content offset in the decompressed archive, from the directory's sizes; -1 when absent.
-long inicioDoMembro(const Bytes& comprimido, const char* nome) {
+// The member's content offset in the decompressed archive, from the directory's sizes, and its size; -1
+// when absent.
+long inicioDoMembro(const Bytes& comprimido, const char* nome, unsigned* tamanhoDoMembro = nullptr) {
     _arquivo* xz = arquivo_lerXZ(memoria_ler(comprimido));
     unsigned arquivos = xz ? arquivo_lerArquivos(xz) : 0;
     long inicio = 0, achado = -1;
     unsigned tamanho = 0;
     for (unsigned i = 1; const char* n = arquivo_pegarNome(arquivos, i, &tamanho); i++) {
-        if (strcmp(n, nome) == 0) achado = inicio;
+        if (strcmp(n, nome) == 0) {
+            achado = inicio;
+            if (tamanhoDoMembro) *tamanhoDoMembro = tamanho;
+        }
         inicio += tamanho;
     }
     if (arquivos) arquivo_fecharArquivos(arquivos);
     return achado;
 }
 
-// A bit flipped in the compressed data of the block that holds the member's first byte. The flip turns
-// the first chunk's control byte into one no decoder accepts, so the damage cannot decode unnoticed.
-bool virarBitNoBlocoDe(Bytes* comprimido, const char* nome) {
-    long inicio = inicioDoMembro(*comprimido, nome);
+// A bit flipped in the compressed data of the block that holds the member's byte at `fracao` of its size
+// (its first byte by default). The flip turns the first chunk's control byte into one no decoder accepts,
+// so the damage cannot decode unnoticed.
+bool virarBitNoBlocoDe(Bytes* comprimido, const char* nome, double fracao = 0) {
+    unsigned tamanho = 0;
+    long inicio = inicioDoMembro(*comprimido, nome, &tamanho);
     if (inicio < 0) return false;
+    inicio += static_cast<long>(fracao * tamanho);
     size_t S = comprimido->size();
     size_t N = (S + BLOCO_XZ + 3) / (BLOCO_XZ + 4);
     const unsigned char* tabela = comprimido->data() + S - 4 * N;
@@ -171,6 +179,16 @@ Bytes bmpGigante() {
     return b;
 }
 
+// The game's archive taken apart with the archive tool, changed by `mudar` in its folder of members, and
+// packed again into recursos.dad.
+bool reempacotar(const std::function<bool(const fs::path&)>& mudar) {
+    bool feito = system("\"" DAD_BINARIO "\" extrair \"" MOSSROVER2_RECURSOS "\" membros >/dev/null") == 0 &&
+                 mudar("membros") &&
+                 system("\"" DAD_BINARIO "\" empacotar membros recursos.dad >/dev/null") == 0;
+    fs::remove_all("membros");
+    return feito;
+}
+
 Bytes texto(const char* t) {
     return Bytes(t, t + strlen(t));
 }
@@ -202,9 +220,9 @@ void aguardar(pid_t jogo, Relogio::time_point fim, Resultado* r) {
     r->status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Runs the game in the working folder. When it opens its window, waits for it to be shown, lets it run a
-// moment and asks it to close as a window manager would.
-Resultado jogar() {
+// Runs the game in the working folder. When it opens its window, waits for it to be shown, lets it run for
+// `ms` and asks it to close as a window manager would.
+Resultado jogar(int ms) {
     Resultado r;
     pid_t jogo = fork();
     if (jogo == 0) {
@@ -228,7 +246,7 @@ Resultado jogar() {
         if (!janela) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     if (janela && esperarVisivel(janela)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300)); // frames running
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms)); // frames running
         r.janela = pedirFechamento(janela);
         aguardar(jogo, Relogio::now() + FECHAR_PRAZO, &r);
     } else {
@@ -265,6 +283,9 @@ struct Caso {
     // closes normally, and says each of `avisos` once.
     std::string linha;
     std::vector<std::string> avisos;
+    int jogarMs = 300; // how long the game runs once its window is shown
+    // Nothing but `avisos` on the standard error stream, one line each.
+    bool soAvisos = false;
 };
 
 TEST_F(RecursosDanificados, EachDamageEndsTheStartWithOneLineOrRunsWithoutTheMember) {
@@ -356,13 +377,41 @@ TEST_F(RecursosDanificados, EachDamageEndsTheStartWithOneLineOrRunsWithoutTheMem
          "",
          {"VIDEO - Imagem danificada no arquivo de recursos: logo.png - ",
           "VIDEO - Imagem danificada no arquivo de recursos: fundo.png - "}},
+        // The jingle plays seconds 2 to 12 of its file from 2.5 s of game time; its middle block holds
+        // neither the start the sound is checked on when it opens nor the end its decoder measures the
+        // file from, so the damage shows only while it streams.
+        {"a bit flipped in the block holding the middle of the jingle",
+         [&] {
+             Bytes b = conteudo;
+             if (!virarBitNoBlocoDe(&b, "japanese_jingle.ogg", 0.5)) return false;
+             cifrar(b);
+             return true;
+         },
+         "",
+         {"AUDIO - Som danificado no arquivo de recursos: japanese_jingle.ogg - "},
+         5000,
+         true},
+        // Named as the level is built: the sound opens without the page that should close it.
+        {"the jingle cut in half",
+         [] {
+             return reempacotar([](const fs::path& membros) {
+                 fs::path jingle = membros / "japanese_jingle.ogg";
+                 if (!fs::exists(jingle)) return false;
+                 fs::resize_file(jingle, fs::file_size(jingle) / 2);
+                 return true;
+             });
+         },
+         "",
+         {"AUDIO - Som danificado no arquivo de recursos: japanese_jingle.ogg - "},
+         300,
+         true},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         fs::remove_all("recursos.dad");
         ASSERT_TRUE(c.danificar());
         auto inicio = Relogio::now();
-        Resultado r = jogar();
+        Resultado r = jogar(c.jogarMs);
         double segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
         ASSERT_TRUE(r.terminou) << "still running after " << segundos << " s\n" << r.erros;
         ASSERT_FALSE(r.sinal) << r.erros;
@@ -379,6 +428,9 @@ TEST_F(RecursosDanificados, EachDamageEndsTheStartWithOneLineOrRunsWithoutTheMem
                 size_t linha = r.erros.find(aviso);
                 EXPECT_NE(linha, std::string::npos) << aviso << "\n" << r.erros;
                 EXPECT_EQ(r.erros.find(aviso, linha + 1), std::string::npos) << "said once\n" << r.erros;
+            }
+            if (c.soAvisos) {
+                EXPECT_EQ(std::count(r.erros.begin(), r.erros.end(), '\n'), long(c.avisos.size())) << r.erros;
             }
         }
     }
