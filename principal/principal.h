@@ -6,11 +6,12 @@ namespace sf {
 class RenderWindow;
 }
 
-// The three command-line flags, each 'S' or 'N'.
+// The command-line flags, each 'S' or 'N'.
 struct _principal_opcoes {
     char log;       // "-log": every module writes its trace to the standard error stream
     char telaCheia; // "-telacheia": full screen
     char vsync;     // "-vsyncOff" turns vertical sync off
+    char ajuda;     // "-h" or "--help": print the help and start nothing
 };
 
 // Arguments are compared whole and case-sensitively; anything else is ignored, repeats are harmless.
@@ -30,6 +31,9 @@ bool principal_verificarTela();
 // Exit statuses: a launcher or script can tell a game that never started from one that was closed.
 enum { PRINCIPAL_SAIDA_OK = 0, PRINCIPAL_SAIDA_FALHA = 1 };
 
-// The whole run: PRINCIPAL_SAIDA_OK after the window was closed, PRINCIPAL_SAIDA_FALHA when the game
-// could not start (no display, no readable resource archive).
+// The options and controls, as the manual page has them, on the standard output.
+void principal_mostrarAjuda();
+
+// The whole run: PRINCIPAL_SAIDA_OK after the window was closed or the help was printed,
+// PRINCIPAL_SAIDA_FALHA when the game could not start (no display, no readable resource archive).
 int principal_executar(int argc, char** argv);

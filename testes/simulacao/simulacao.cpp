@@ -99,7 +99,7 @@ bool simulacao_iniciar(char desenhar) {
     jogo = false;
     if (!principal_verificarTela()) return false;
     janela = std::make_unique<sf::RenderWindow>();
-    _principal_opcoes opcoes = {'N', 'N', 'N'};
+    _principal_opcoes opcoes = {'N', 'N', 'N', 'N'};
     jogo = principal_iniciar(&opcoes, janela.get());
     video_mudarDesenho(desenhar);
     return jogo;
