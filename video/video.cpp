@@ -117,6 +117,7 @@ int video_criarJanela() {
     VIDEO_ritmo_iniciar();
     VIDEO.janela->setMouseCursorVisible(VIDEO.cursorVisivel == 'S');
     VIDEO.janela->setKeyRepeatEnabled(false);
+    VIDEO_aplicarIcone();
     VIDEO_usarVisaoPadrao();
     return 0;
 }
