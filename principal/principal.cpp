@@ -61,7 +61,7 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     // Decoded pictures are megabytes each and freed once uploaded; a software renderer keeps its GPU
     // copies in process memory too, so what the allocator kept of them goes back to the system.
     plataforma_devolverMemoriaLivre();
-    video_criarJanela();
+    if (janela) video_criarJanela(); // the harness runs the game logic alone without one
     return true;
 }
 

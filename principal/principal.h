@@ -17,8 +17,9 @@ struct _principal_opcoes {
 // Arguments are compared whole and case-sensitively; anything else is ignored, repeats are harmless.
 _principal_opcoes principal_lerOpcoes(int argc, char** argv);
 // Seeds the generator and starts every module in order, the game content and the window included.
-// Returns false when the resource archive could not be opened (its message is already printed):
-// then the game must not run, only the shut-down.
+// Without a window (null) nothing needs a display: the game logic runs, nothing is drawn or read from
+// the keyboard, and texts have no size. Returns false when the resource archive could not be opened (its
+// message is already printed): then the game must not run, only the shut-down.
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela);
 // One frame after the clock has advanced by `passo` milliseconds: every module's update, in order.
 void principal_atualizar(int passo);

@@ -62,7 +62,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
         return erro;
     }
 
-    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    sf::VideoMode desktop = janela ? sf::VideoMode::getDesktopMode() : sf::VideoMode(0, 0);
     VIDEO.larguraJanela = desktop.width;
     VIDEO.alturaJanela = desktop.height;
     VIDEO.larguraInterna = 640;

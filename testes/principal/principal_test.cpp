@@ -66,7 +66,8 @@ int executar(const std::string& comando, std::string* erros) {
 // Without a display the game and every tool that opens a window stop before the window exists: one
 // line that says so and what to do, a failure status, and no signal (no core file).
 TEST(Programa, WithoutADisplayEveryWindowProgramSaysSoAndFails) {
-    const char* programas[] = {MOSSROVER2_BINARIO, SIMULADOR_BINARIO " 0.01", MAPA_BINARIO " /tmp/nada.png"};
+    const char* programas[] = {MOSSROVER2_BINARIO, SIMULADOR_BINARIO " 0.01 16 S",
+                               MAPA_BINARIO " /tmp/nada.png"};
     const char* telas[] = {"env -u DISPLAY", "env DISPLAY=:7919"}; // none, and one nobody serves
     for (const char* programa : programas) {
         for (const char* tela : telas) {
@@ -77,6 +78,26 @@ TEST(Programa, WithoutADisplayEveryWindowProgramSaysSoAndFails) {
             EXPECT_NE(erros.find("xvfb-run -a"), std::string::npos) << erros;
             EXPECT_EQ(std::count(erros.begin(), erros.end(), '\n'), 1) << comando << "\n" << erros;
         }
+    }
+}
+
+// The harness drawing nothing opens no window, so it plays the level with no display at all, or with
+// one nobody serves.
+TEST(Programa, HarnessWithoutDrawingNeedsNoDisplay) {
+    for (const char* tela : {"env -u DISPLAY", "env DISPLAY=:7919"}) {
+        std::string comando = std::string("cd \"$(mktemp -d)\" && ") + tela + " ALSOFT_DRIVERS=null " +
+                              SIMULADOR_BINARIO + " 0.3 2>&1";
+        std::string saida;
+        FILE* tubo = popen(comando.c_str(), "r");
+        ASSERT_NE(tubo, nullptr);
+        char bloco[4096];
+        size_t lidos;
+        while ((lidos = fread(bloco, 1, sizeof bloco, tubo)) > 0)
+            saida.append(bloco, lidos);
+        int status = pclose(tubo);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << comando << "\n" << saida;
+        EXPECT_NE(saida.find("18.000 s of game time"), std::string::npos) << saida;
+        EXPECT_NE(saida.find("; character at x "), std::string::npos) << saida;
     }
 }
 
