@@ -57,6 +57,8 @@ void CONTEUDO_jogador_inicio(unsigned p) {
     unsigned g = entidades_criarEntidade(CONTEUDO_MODELO_PERSONAGEM, x, y);
     static const char RECURSO[] = "personagem.png"; // the variable keeps the pointer
     dados_mudarVariavel(g, "recurso", reinterpret_cast<long>(RECURSO), 0);
+    // The window shows the character's first frame, the picture of the menu entry's icon.
+    video_mudarIcone(RECURSO, 0, 0, 75, 100);
     dados_mudarVariavel(g, "linhas", 3, 0);
     dados_mudarVariavel(g, CONTEUDO_FORCA, 100, 0);
     dados_mudarVariavel(g, "jogador", 'S', 0);

@@ -491,11 +491,11 @@ char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
     if (dispositivo == ENTRADA_TECLADO) {
         preso = elemento < sf::Keyboard::KeyCount &&
                 (ENTRADA.teclas[elemento] ||
-                 sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(elemento)));
+                 (ENTRADA.janela && sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(elemento))));
     } else if (dispositivo == ENTRADA_MOUSE) {
         preso = elemento < sf::Mouse::ButtonCount &&
                 (ENTRADA.botoes[elemento] ||
-                 sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(elemento)));
+                 (ENTRADA.janela && sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(elemento))));
     } else {
         unsigned joystick = dispositivo - ENTRADA_JOYSTICK;
         preso = joystick < sf::Joystick::Count && elemento < sf::Joystick::ButtonCount &&

@@ -10,6 +10,7 @@
 #include "entrada/entrada.h"
 #include "fisica/fisica.h"
 #include "plataforma/plataforma.h"
+#include "principal/ajuda.h"
 #include "tempo/tempo.h"
 #include "video/video.h"
 
@@ -19,7 +20,7 @@
 #include <ctime>
 
 _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
-    _principal_opcoes opcoes = {'N', 'N', 'S'};
+    _principal_opcoes opcoes = {'N', 'N', 'S', 'N'};
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "-log") == 0)
             opcoes.log = 'S';
@@ -27,6 +28,8 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
             opcoes.telaCheia = 'S';
         else if (strcmp(argv[i], "-vsyncOff") == 0)
             opcoes.vsync = 'N';
+        else if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0)
+            opcoes.ajuda = 'S';
     }
     return opcoes;
 }
@@ -58,7 +61,7 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     // Decoded pictures are megabytes each and freed once uploaded; a software renderer keeps its GPU
     // copies in process memory too, so what the allocator kept of them goes back to the system.
     plataforma_devolverMemoriaLivre();
-    video_criarJanela();
+    if (janela) video_criarJanela(); // the harness runs the game logic alone without one
     return true;
 }
 
@@ -87,8 +90,17 @@ bool principal_verificarTela() {
     return !erro;
 }
 
+void principal_mostrarAjuda() {
+    fputs(PRINCIPAL_AJUDA, stdout);
+}
+
 int principal_executar(int argc, char** argv) {
     _principal_opcoes opcoes = principal_lerOpcoes(argc, argv);
+    // Asking how to play needs no display, and no module may have started.
+    if (opcoes.ajuda == 'S') {
+        principal_mostrarAjuda();
+        return PRINCIPAL_SAIDA_OK;
+    }
     // The window object reaches for the display as soon as it exists, and the media library ends the
     // process when there is none: ask first, while nothing has started.
     if (!principal_verificarTela()) return PRINCIPAL_SAIDA_FALHA;

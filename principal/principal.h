@@ -6,18 +6,20 @@ namespace sf {
 class RenderWindow;
 }
 
-// The three command-line flags, each 'S' or 'N'.
+// The command-line flags, each 'S' or 'N'.
 struct _principal_opcoes {
     char log;       // "-log": every module writes its trace to the standard error stream
     char telaCheia; // "-telacheia": full screen
     char vsync;     // "-vsyncOff" turns vertical sync off
+    char ajuda;     // "-h" or "--help": print the help and start nothing
 };
 
 // Arguments are compared whole and case-sensitively; anything else is ignored, repeats are harmless.
 _principal_opcoes principal_lerOpcoes(int argc, char** argv);
 // Seeds the generator and starts every module in order, the game content and the window included.
-// Returns false when the resource archive could not be opened (its message is already printed):
-// then the game must not run, only the shut-down.
+// Without a window (null) nothing needs a display: the game logic runs, nothing is drawn or read from
+// the keyboard, and texts have no size. Returns false when the resource archive could not be opened (its
+// message is already printed): then the game must not run, only the shut-down.
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela);
 // One frame after the clock has advanced by `passo` milliseconds: every module's update, in order.
 void principal_atualizar(int passo);
@@ -30,6 +32,9 @@ bool principal_verificarTela();
 // Exit statuses: a launcher or script can tell a game that never started from one that was closed.
 enum { PRINCIPAL_SAIDA_OK = 0, PRINCIPAL_SAIDA_FALHA = 1 };
 
-// The whole run: PRINCIPAL_SAIDA_OK after the window was closed, PRINCIPAL_SAIDA_FALHA when the game
-// could not start (no display, no readable resource archive).
+// The options and controls, as the manual page has them, on the standard output.
+void principal_mostrarAjuda();
+
+// The whole run: PRINCIPAL_SAIDA_OK after the window was closed or the help was printed,
+// PRINCIPAL_SAIDA_FALHA when the game could not start (no display, no readable resource archive).
 int principal_executar(int argc, char** argv);

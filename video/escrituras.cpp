@@ -44,7 +44,9 @@ static sf::Text* VIDEO_escritura_montar(const sf::Font& fonte, const _video_escr
         if (e.italico == 'S') estilo |= sf::Text::Italic;
         if (e.sublinhado == 'S') estilo |= sf::Text::Underlined;
         texto->setStyle(estilo);
-        texto->getLocalBounds();
+        // Laying out glyphs needs the font's GPU pages, which need a display: without a window the
+        // text keeps no size (nothing is drawn then anyway).
+        if (VIDEO.janela) texto->getLocalBounds();
         return texto.release();
     } catch (const std::bad_alloc&) {
         return nullptr;
@@ -53,7 +55,7 @@ static sf::Text* VIDEO_escritura_montar(const sf::Font& fonte, const _video_escr
 
 // The impression takes the text's natural size, in tenths of a pixel.
 static void VIDEO_escritura_medir(_video_impressao* impressao, const _video_escritura* e) {
-    sf::FloatRect limites = e->textoSFML->getLocalBounds();
+    sf::FloatRect limites = VIDEO.janela ? e->textoSFML->getLocalBounds() : sf::FloatRect();
     impressao->largura = static_cast<long>(static_cast<double>(limites.width) * 10);
     impressao->altura = static_cast<long>(static_cast<double>(limites.height) * 10);
 }

@@ -304,7 +304,13 @@ static unsigned VIDEO_criarTextura(const char* caminho, sf::InputStream* fluxo, 
     // Uploaded now rather than at its first drawing: its pixels are freed before the next picture is
     // decoded, so the level never holds all its pictures twice, and their memory is reused from one
     // picture to the next instead of being faulted in afresh (twice the start-up time here).
-    VIDEO_textura_pegarGPU(textura);
+    // Without a window there is no GPU to upload to, and nothing will be drawn: only the size is kept.
+    if (VIDEO.janela) {
+        VIDEO_textura_pegarGPU(textura);
+    } else {
+        delete textura->imagem;
+        textura->imagem = nullptr;
+    }
     return h;
 }
 

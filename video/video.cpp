@@ -65,7 +65,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
         return erro;
     }
 
-    sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    sf::VideoMode desktop = janela ? sf::VideoMode::getDesktopMode() : sf::VideoMode(0, 0);
     VIDEO.larguraJanela = desktop.width;
     VIDEO.alturaJanela = desktop.height;
     VIDEO.larguraInterna = 640;
@@ -158,6 +158,7 @@ int video_criarJanela() {
     VIDEO_ritmo_iniciar();
     VIDEO.janela->setMouseCursorVisible(VIDEO.cursorVisivel == 'S');
     VIDEO.janela->setKeyRepeatEnabled(false);
+    VIDEO_aplicarIcone();
     VIDEO_enquadrar();
     VIDEO_usarVisaoPadrao();
     return 0;

@@ -109,6 +109,13 @@ int video_mudarTelaCheia(char telaCheia);
 int video_mudarLargura(long largura);
 int video_mudarAltura(long altura);
 
+// The window's icon: the rectangle (pixels) of the archive's picture `imagem`, centred on a transparent
+// square, set on the window now if it is open and each time it is created. A null name takes the
+// icon away from windows created later. "Retangulo invalido" for a negative corner or an empty
+// rectangle; a picture missing from the archive, or too small for the rectangle, is reported on the
+// standard error stream when the icon is set, and leaves the window without one.
+const char* video_mudarIcone(const char* imagem, long x, long y, long largura, long altura);
+
 // --- Pictures and fonts, shared by resource name; each open counts one more user ---
 
 // A picture cut into a grid of quadrosX by quadrosY animation frames. 0 when the archive has no such

@@ -216,6 +216,9 @@ void VIDEO_ritmo_criarJanela(const std::function<void()>& criar);
 void VIDEO_ritmo_iniciar();
 void VIDEO_ritmo_apresentar();
 
+// Sets the icon named with video_mudarIcone on the open window (nothing when none is named).
+void VIDEO_aplicarIcone();
+
 // Registers the property accessors of model 1 (impressions).
 void VIDEO_registrarPropriedadesImpressao();
 long VIDEO_pegar(unsigned posicao);

@@ -1,6 +1,7 @@
-// The installation as a player gets it: `cmake --install` of this build into a temporary prefix whose
+// The installation as a player gets it: the build's install rules run into a temporary prefix whose
 // path has a space, the installed command started from another folder (on the test program's own X
-// server), and the Debian package CPack makes from the same rules.
+// server), and the Debian package CPack makes from the same rules, as Debian's checker sees it. None of
+// it leaves anything in the build folder.
 #include "entrada/janela/tela_propria.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -26,16 +27,19 @@ namespace {
 
 using Relogio = std::chrono::steady_clock;
 
-// Every file the installation holds, relative to the prefix. Tests, tools, benchmarks and libraries
-// must not be among them.
+// Every file the installation holds, relative to a prefix such as a home folder. Tests, tools,
+// benchmarks and libraries must not be among them. Under /usr the command goes to games/ instead.
 const std::set<std::string> ARQUIVOS_INSTALADOS = {
     "bin/mossrover2",
     "libexec/mossrover2/mossrover2",
-    "share/mossrover2/recursos.dad",
+    "share/games/mossrover2/recursos.dad",
     "share/applications/mossrover2.desktop",
     "share/icons/hicolor/48x48/apps/mossrover2.png",
     "share/icons/hicolor/128x128/apps/mossrover2.png",
     "share/icons/hicolor/256x256/apps/mossrover2.png",
+    "share/man/man6/mossrover2.6.gz",
+    "share/doc/mossrover2/copyright",
+    "share/doc/mossrover2/changelog.gz",
 };
 
 // Runs a program with its arguments, no shell between; its standard output and error go to *saida.
@@ -73,10 +77,20 @@ std::string lerArquivo(const fs::path& caminho) {
     return lido.str();
 }
 
+// What the build folder's install manifest is before and after: the tests must not write one there (a
+// player's own, from a real install, says what to remove later).
+std::string estadoDoRegistro() {
+    fs::path registro = fs::path(PASTA_BUILD) / "install_manifest.txt";
+    std::error_code erro;
+    if (!fs::exists(registro, erro)) return "none";
+    return std::to_string(fs::last_write_time(registro).time_since_epoch().count()) + " " +
+           std::to_string(fs::file_size(registro));
+}
+
 class Instalacao : public ::testing::Test {
   protected:
     static fs::path temporaria, prefixo;
-    static std::string saidaInstalacao;
+    static std::string saidaInstalacao, registroAntes;
     static int statusInstalacao;
 
     static void SetUpTestSuite() {
@@ -84,14 +98,17 @@ class Instalacao : public ::testing::Test {
         temporaria = mkdtemp(modelo);
         // The launcher must quote every path it builds.
         prefixo = temporaria / "prefixo com espaço";
-        statusInstalacao = executar({CMAKE_BINARIO, "--install", PASTA_BUILD, "--prefix", prefixo.string()},
+        registroAntes = estadoDoRegistro();
+        // What `cmake --install build --prefix` runs, but for the manifest the top-level script adds.
+        statusInstalacao = executar({CMAKE_BINARIO, "-DCMAKE_INSTALL_PREFIX=" + prefixo.string(), "-P",
+                                     std::string(PASTA_BUILD) + "/instalacao/cmake_install.cmake"},
                                     &saidaInstalacao);
     }
     static void TearDownTestSuite() { fs::remove_all(temporaria); }
     void SetUp() override { ASSERT_EQ(statusInstalacao, 0) << saidaInstalacao; }
 };
 fs::path Instalacao::temporaria, Instalacao::prefixo;
-std::string Instalacao::saidaInstalacao;
+std::string Instalacao::saidaInstalacao, Instalacao::registroAntes;
 int Instalacao::statusInstalacao = -1;
 
 TEST_F(Instalacao, PutsTheGameItsArchiveTheMenuEntryAndTheIconsInTheirUsualPlaces) {
@@ -102,7 +119,15 @@ TEST_F(Instalacao, PutsTheGameItsArchiveTheMenuEntryAndTheIconsInTheirUsualPlace
 
     for (const char* programa : {"bin/mossrover2", "libexec/mossrover2/mossrover2"})
         EXPECT_EQ(access((prefixo / programa).c_str(), X_OK), 0) << programa;
-    EXPECT_TRUE(lerArquivo(prefixo / "share/mossrover2/recursos.dad") ==
+    // Stripped as the package's is: no symbol table, no debugging information.
+    std::string secoes;
+    ASSERT_EQ(
+        executar({"readelf", "-S", "-W", (prefixo / "libexec/mossrover2/mossrover2").string()}, &secoes), 0)
+        << secoes;
+    for (const char* secao : {" .symtab ", " .debug_info "})
+        EXPECT_EQ(secoes.find(secao), std::string::npos) << secao << " left in the installed game";
+    EXPECT_EQ(estadoDoRegistro(), registroAntes) << "the install wrote the build folder's manifest";
+    EXPECT_TRUE(lerArquivo(prefixo / "share/games/mossrover2/recursos.dad") ==
                 lerArquivo(fs::path(PASTA_BUILD) / "recursos.dad"))
         << "the installed archive differs from the build's";
 
@@ -171,17 +196,19 @@ TEST_F(Instalacao, InstalledCommandStartsTheGameInItsDataFolderFromAnyFolder) {
     ASSERT_NE(janela, 0u) << "the installed command opened no window\n" << registro.substr(0, 3000);
     EXPECT_TRUE(visivel);
     EXPECT_TRUE(fechou);
-    EXPECT_EQ(fs::weakly_canonical(pastaDoJogo), fs::weakly_canonical(prefixo / "share/mossrover2"));
+    EXPECT_EQ(fs::weakly_canonical(pastaDoJogo), fs::weakly_canonical(prefixo / "share/games/mossrover2"));
     ASSERT_EQ(saiu, jogo) << "still running 10 s after the close request";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << registro.substr(0, 3000);
     EXPECT_NE(registro.find("VIDEO - Criando janela"), std::string::npos) << "-log did not reach the game";
 }
 
-// The package holds the same files under /usr, and names the libraries the game needs.
-TEST(PacoteDeb, HoldsTheInstalledFilesUnderUsrAndDependsOnTheGamesLibraries) {
+// The package holds the same files under /usr, the command where Debian puts games, names the
+// libraries the game needs, and Debian's checker finds nothing wrong with it.
+TEST(PacoteDeb, HoldsTheInstalledFilesUnderUsrAndPassesDebiansChecks) {
     char modelo[] = "/tmp/mossrover2-deb-XXXXXX";
     fs::path pasta = mkdtemp(modelo);
+    std::string registroAntes = estadoDoRegistro();
     std::string saida;
     int status = executar({CPACK_BINARIO, "--config", std::string(PASTA_BUILD) + "/CPackConfig.cmake", "-G",
                            "DEB", "-B", pasta},
@@ -201,8 +228,9 @@ TEST(PacoteDeb, HoldsTheInstalledFilesUnderUsrAndDependsOnTheGamesLibraries) {
         if (caminho.back() != '/') arquivos.insert(caminho);
     }
     for (const std::string& a : ARQUIVOS_INSTALADOS)
-        esperados.insert("./usr/" + a);
+        esperados.insert("./usr/" + (a == "bin/mossrover2" ? "games/mossrover2" : a));
     EXPECT_EQ(arquivos, esperados);
+    EXPECT_EQ(estadoDoRegistro(), registroAntes) << "packing wrote the build folder's manifest";
 
     std::string campos;
     ASSERT_EQ(executar({"dpkg-deb", "-f", pacote, "Package", "Depends", "Maintainer"}, &campos), 0) << campos;
@@ -210,6 +238,16 @@ TEST(PacoteDeb, HoldsTheInstalledFilesUnderUsrAndDependsOnTheGamesLibraries) {
     EXPECT_NE(campos.find("Maintainer: "), std::string::npos) << campos;
     for (const char* biblioteca : {"libsfml-graphics", "libsfml-audio", "libbullet", "liblzma", "libpng16"})
         EXPECT_NE(campos.find(biblioteca), std::string::npos) << biblioteca << "\n" << campos;
+
+    // Errors and warnings of the normal profile; informational tags are not counted.
+    std::string relato;
+    int statusLintian = executar({"lintian", "--fail-on", "error,warning", pacote.string()}, &relato);
+    std::istringstream tags(relato);
+    std::string queixas;
+    for (std::string linha; std::getline(tags, linha);)
+        if (linha.rfind("E: ", 0) == 0 || linha.rfind("W: ", 0) == 0) queixas += linha + "\n";
+    EXPECT_EQ(queixas, "");
+    ASSERT_EQ(statusLintian, 0) << relato;
     fs::remove_all(pasta);
 }
 

@@ -26,16 +26,19 @@ _principal_opcoes ler(std::vector<std::string> argumentos) {
 TEST(Opcoes, OnlyExactArgumentsChangeTheDefaults) {
     struct Caso {
         std::vector<std::string> argumentos;
-        char log, telaCheia, vsync;
+        char log, telaCheia, vsync, ajuda;
     } casos[] = {
-        {{}, 'N', 'N', 'S'},
-        {{"-log"}, 'S', 'N', 'S'},
-        {{"-telacheia"}, 'N', 'S', 'S'},
-        {{"-vsyncOff"}, 'N', 'N', 'N'},
-        {{"-log", "-log", "-vsyncOff", "-telacheia"}, 'S', 'S', 'N'},
-        {{"-LOG", "-TelaCheia", "-vsyncoff"}, 'N', 'N', 'S'},
-        {{"-logx", "log", "--log", "-vsyncOff2", ""}, 'N', 'N', 'S'},
-        {{"qualquer", "-telacheia", "coisa"}, 'N', 'S', 'S'},
+        {{}, 'N', 'N', 'S', 'N'},
+        {{"-log"}, 'S', 'N', 'S', 'N'},
+        {{"-telacheia"}, 'N', 'S', 'S', 'N'},
+        {{"-vsyncOff"}, 'N', 'N', 'N', 'N'},
+        {{"-log", "-log", "-vsyncOff", "-telacheia"}, 'S', 'S', 'N', 'N'},
+        {{"-LOG", "-TelaCheia", "-vsyncoff"}, 'N', 'N', 'S', 'N'},
+        {{"-logx", "log", "--log", "-vsyncOff2", ""}, 'N', 'N', 'S', 'N'},
+        {{"qualquer", "-telacheia", "coisa"}, 'N', 'S', 'S', 'N'},
+        {{"--help"}, 'N', 'N', 'S', 'S'},
+        {{"-log", "-h"}, 'S', 'N', 'S', 'S'},
+        {{"-help", "--HELP", "-H", "help", "--help=x"}, 'N', 'N', 'S', 'N'},
     };
     for (const Caso& c : casos) {
         _principal_opcoes o = ler(c.argumentos);
@@ -45,6 +48,7 @@ TEST(Opcoes, OnlyExactArgumentsChangeTheDefaults) {
         EXPECT_EQ(o.log, c.log) << rotulo;
         EXPECT_EQ(o.telaCheia, c.telaCheia) << rotulo;
         EXPECT_EQ(o.vsync, c.vsync) << rotulo;
+        EXPECT_EQ(o.ajuda, c.ajuda) << rotulo;
     }
 }
 
@@ -63,7 +67,8 @@ int executar(const std::string& comando, std::string* erros) {
 // Without a display the game and every tool that opens a window stop before the window exists: one
 // line that says so and what to do, a failure status, and no signal (no core file).
 TEST(Programa, WithoutADisplayEveryWindowProgramSaysSoAndFails) {
-    const char* programas[] = {MOSSROVER2_BINARIO, SIMULADOR_BINARIO " 0.01", MAPA_BINARIO " /tmp/nada.png"};
+    const char* programas[] = {MOSSROVER2_BINARIO, SIMULADOR_BINARIO " 0.01 16 S",
+                               MAPA_BINARIO " /tmp/nada.png"};
     const char* telas[] = {"env -u DISPLAY", "env DISPLAY=:7919"}; // none, and one nobody serves
     for (const char* programa : programas) {
         for (const char* tela : telas) {
@@ -74,6 +79,50 @@ TEST(Programa, WithoutADisplayEveryWindowProgramSaysSoAndFails) {
             EXPECT_NE(erros.find("xvfb-run -a"), std::string::npos) << erros;
             EXPECT_EQ(std::count(erros.begin(), erros.end(), '\n'), 1) << comando << "\n" << erros;
         }
+    }
+}
+
+// The harness drawing nothing opens no window, so it plays the level with no display at all, or with
+// one nobody serves.
+TEST(Programa, HarnessWithoutDrawingNeedsNoDisplay) {
+    for (const char* tela : {"env -u DISPLAY", "env DISPLAY=:7919"}) {
+        std::string comando = std::string("cd \"$(mktemp -d)\" && ") + tela + " ALSOFT_DRIVERS=null " +
+                              SIMULADOR_BINARIO + " 0.3 2>&1";
+        std::string saida;
+        FILE* tubo = popen(comando.c_str(), "r");
+        ASSERT_NE(tubo, nullptr);
+        char bloco[4096];
+        size_t lidos;
+        while ((lidos = fread(bloco, 1, sizeof bloco, tubo)) > 0)
+            saida.append(bloco, lidos);
+        int status = pclose(tubo);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << comando << "\n" << saida;
+        EXPECT_NE(saida.find("18.000 s of game time"), std::string::npos) << saida;
+        EXPECT_NE(saida.find("; character at x "), std::string::npos) << saida;
+    }
+}
+
+// Asking for help needs no display and starts nothing: the options and controls on the standard output,
+// nothing on the error stream, status 0, whatever else is on the line.
+TEST(Programa, HelpPrintsTheOptionsAndControlsWithoutADisplay) {
+    for (const char* pedido : {"--help", "-h", "-log --help -telacheia"}) {
+        std::string comando =
+            std::string("cd \"$(mktemp -d)\" && env -u DISPLAY " MOSSROVER2_BINARIO " ") + pedido;
+        std::string erros;
+        EXPECT_EQ(executar(comando, &erros), 0) << comando << "\n" << erros;
+        EXPECT_EQ(erros, "") << comando;
+        std::string ajuda;
+        FILE* saida = popen((comando + " 2>/dev/null").c_str(), "r");
+        ASSERT_NE(saida, nullptr);
+        char bloco[4096];
+        size_t lidos;
+        while ((lidos = fread(bloco, 1, sizeof bloco, saida)) > 0)
+            ajuda.append(bloco, lidos);
+        pclose(saida);
+        EXPECT_EQ(ajuda.rfind("mossrover2 - ", 0), 0u) << ajuda;
+        for (const char* parte : {"Usage: mossrover2", "\n  -log ", "\n  -telacheia ", "\n  -vsyncOff ",
+                                  "\n  -h, --help ", "\nControls:\n", "Space", "\nExit status:\n"})
+            EXPECT_NE(ajuda.find(parte), std::string::npos) << parte << "\n" << ajuda;
     }
 }
 

@@ -20,8 +20,9 @@
 #include <sstream>
 
 namespace {
-std::unique_ptr<sf::RenderWindow> janela;
+std::unique_ptr<sf::RenderWindow> janela; // none when nothing is drawn
 bool jogo = false;
+bool iniciada = false; // the modules were started (and must be finalised)
 
 // Frame pictures being written.
 struct _simulacao_quadros {
@@ -95,11 +96,17 @@ static void SIMULACAO_depoisDoQuadro() {
     QUADROS.cada = 0;
 }
 
-bool simulacao_iniciar(char desenhar) {
+bool simulacao_iniciar(char desenhar, char comJanela) {
     jogo = false;
-    if (!principal_verificarTela()) return false;
-    janela = std::make_unique<sf::RenderWindow>();
-    _principal_opcoes opcoes = {'N', 'N', 'N'};
+    // Without a window the game logic needs no display: even the window object asks the media library
+    // for one. Drawing or recording frames needs the window.
+    bool semJanela = comJanela == 'N' && desenhar != 'S' && QUADROS.cada == 0;
+    if (!semJanela) {
+        if (!principal_verificarTela()) return false;
+        janela = std::make_unique<sf::RenderWindow>();
+    }
+    _principal_opcoes opcoes = {'N', 'N', 'N', 'N'};
+    iniciada = true;
     jogo = principal_iniciar(&opcoes, janela.get());
     video_mudarDesenho(desenhar);
     return jogo;
@@ -109,7 +116,7 @@ unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_
     if (passo == 0) passo = 1;
     std::stable_sort(acoes.begin(), acoes.end(),
                      [](const _simulacao_acao& a, const _simulacao_acao& b) { return a.tempo < b.tempo; });
-    if (QUADROS.cada) video_mudarDesenho('S');
+    if (QUADROS.cada && janela) video_mudarDesenho('S');
     size_t proxima = 0;
     unsigned fim = tempo_tempoAtual() + duracao;
     unsigned long quadros = 0;
@@ -128,9 +135,10 @@ unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_
 
 void simulacao_finalizar() {
     QUADROS = {};
-    if (!janela) return; // nothing started
+    if (!iniciada) return; // nothing started
     principal_finalizar(jogo);
     janela.reset();
+    iniciada = false;
 }
 
 static _simulacao_acao SIMULACAO_tecla(unsigned tempo, sf::Keyboard::Key tecla, sf::Event::EventType tipo) {

@@ -20,7 +20,9 @@ struct _simulacao_acao {
 
 // Starts every module as the game does. Returns false when the game could not start. Frames are drawn
 // only when `desenhar` is 'S': the game logic does not depend on drawing, and skipping it is far faster.
-bool simulacao_iniciar(char desenhar = 'N');
+// With `janela` 'N', drawing nothing and recording no frames, it opens no window and needs no display:
+// keys come only from simulacao_pressionar, and texts have no size.
+bool simulacao_iniciar(char desenhar = 'N', char janela = 'S');
 // Runs frames of `passo` milliseconds until the game time reaches `duracao` milliseconds from now,
 // running each action when its time comes. Returns the number of frames run.
 unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_simulacao_acao> acoes = {});
@@ -41,5 +43,5 @@ unsigned long simulacao_pegarQuadrosGravados(std::string* erro = nullptr);
 // in the frame that runs next, and the key reads as held from the press to the release.
 _simulacao_acao simulacao_pressionar(unsigned tempo, sf::Keyboard::Key tecla);
 _simulacao_acao simulacao_soltar(unsigned tempo, sf::Keyboard::Key tecla);
-// The game's window (null before simulacao_iniciar).
+// The game's window (null before simulacao_iniciar, and when started without one).
 sf::RenderWindow* simulacao_pegarJanela();

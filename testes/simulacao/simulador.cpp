@@ -184,7 +184,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     ferramentas_irParaPastaDoJogo();
-    if (!simulacao_iniciar(o.desenhar)) { // the reason is already on the error stream
+    // Drawing nothing, the tool needs no display: it runs over ssh or in a container as it is.
+    if (!simulacao_iniciar(o.desenhar, o.desenhar == 'S' || o.quadros ? 'S' : 'N')) { // reason already given
         simulacao_finalizar();
         return 1;
     }

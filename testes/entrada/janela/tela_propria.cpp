@@ -168,6 +168,36 @@ bool capturarTela(sf::Image* imagem) {
     return true;
 }
 
+bool lerIcone(JanelaX janela, sf::Image* icone) {
+    Display* tela = telaX();
+    Atom tipo = 0;
+    int formato = 0;
+    unsigned long itens = 0, restantes = 0;
+    unsigned char* dados = nullptr;
+    if (XGetWindowProperty(tela, janela, XInternAtom(tela, "_NET_WM_ICON", False), 0, 1 << 22, False,
+                           XA_CARDINAL, &tipo, &formato, &itens, &restantes, &dados) != Success ||
+        !dados)
+        return false;
+    // Format-32 items come as longs: width, height, then one ARGB pixel each, rows from the top.
+    const unsigned long* valores = reinterpret_cast<const unsigned long*>(dados);
+    bool ok = formato == 32 && itens >= 2 && valores[0] > 0 && valores[1] > 0 &&
+              itens >= 2 + valores[0] * valores[1];
+    if (ok) {
+        auto w = static_cast<unsigned>(valores[0]), h = static_cast<unsigned>(valores[1]);
+        icone->create(w, h);
+        for (unsigned y = 0; y < h; y++)
+            for (unsigned x = 0; x < w; x++) {
+                unsigned long argb = valores[2 + static_cast<size_t>(y) * w + x];
+                icone->setPixel(x, y,
+                                sf::Color(static_cast<sf::Uint8>(argb >> 16),
+                                          static_cast<sf::Uint8>(argb >> 8), static_cast<sf::Uint8>(argb),
+                                          static_cast<sf::Uint8>(argb >> 24)));
+            }
+    }
+    XFree(dados);
+    return ok;
+}
+
 int xdotool(const std::string& argumentos) {
     int status = system(("xdotool " + argumentos).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -22,5 +22,8 @@ bool pedirFechamento(JanelaX janela);
 // What the server shows on its whole screen, into *imagem; false when it cannot be read. In-process
 // and quick: a test can look at the screen while a game runs without taking its processor time.
 bool capturarTela(sf::Image* imagem);
+// The icon the window asks to be shown with (_NET_WM_ICON; its first picture), into *icone; false when
+// it has none.
+bool lerIcone(JanelaX janela, sf::Image* icone);
 // Runs xdotool with the arguments on this server; its exit status.
 int xdotool(const std::string& argumentos);
