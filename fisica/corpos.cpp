@@ -129,6 +129,7 @@ void FISICA_aplicarEscala(_fisica_corpo* c, btScalar valor, int eixo) {
         t.setOrigin(btVector3(a->centroX * s.x(), a->centroY * s.y(), 0));
         c->forma->updateChildTransform(i, t, true);
     }
+    FISICA_ajustarContinuo(c);
 }
 
 const char* FISICA_mudarEscala(unsigned e, long valor, int eixo) {

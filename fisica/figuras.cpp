@@ -76,6 +76,7 @@ void FISICA_anexar(unsigned entidade, unsigned figura, int x, int y) {
     c->forma->addChildShape(posicao, a->forma2d);
     a->figura = figura;
     a->corpo = entidade;
+    FISICA_ajustarContinuo(c);
 
     btVector3 centro;
     btScalar raio;
@@ -100,6 +101,7 @@ void FISICA_adicionarPonto(unsigned figura, long x, long y) {
         a->forma2d = new btConvex2dShape(casco);
         a->forma2d->setUserPointer(a);
         c->forma->addChildShape(FISICA_posicaoFilho(c, a), a->forma2d);
+        FISICA_ajustarContinuo(c);
     }
 }
 
@@ -194,6 +196,8 @@ void FISICA_removerAnexo(btCompoundShape* forma, _fisica_anexo* anexo) {
     _fisica_figura* f = FISICA_pegarFigura(anexo->figura);
     forma->removeChildShape(anexo->forma2d);
     delete anexo->forma2d;
+    _fisica_corpo* c = fisica_corpo(anexo->corpo);
+    if (c && c->forma == forma) FISICA_ajustarContinuo(c);
     unsigned n = f ? engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, f->anexos) : 0;
     for (unsigned i = n; i >= 1; i--)
         if (engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_FISICA, f->anexos, i) == anexo) {

@@ -116,6 +116,13 @@ void FISICA_mudouColocacao(_fisica_corpo* corpo);
 void FISICA_removerAnexo(btCompoundShape* forma, _fisica_anexo* anexo);
 const char* FISICA_mudarMassa(unsigned entidade, long valor);
 
+// Continuous collision: the world that clamps fast bodies, and the body's CCD motion threshold, to be
+// set again whenever its figures or its scale change.
+btDiscreteDynamicsWorld* FISICA_criarMundo(btDispatcher* despachante, btBroadphaseInterface* broadphase,
+                                           btConstraintSolver* solucionador,
+                                           btCollisionConfiguration* configuracao);
+void FISICA_ajustarContinuo(_fisica_corpo* corpo);
+
 // Collisions.
 void FISICA_instalarContatos(); // near callback and contact callback
 void FISICA_terminarColisoes();

@@ -72,8 +72,9 @@ int fisica_iniciar(char logar, int taxa) {
     // The contact callback, and the pass that asks it before a point is stored.
     FISICA_instalarContatos();
     FISICA.solucionador = new btSequentialImpulseConstraintSolver();
-    FISICA.mundo = new btDiscreteDynamicsWorld(FISICA.despachante, FISICA.broadphase, FISICA.solucionador,
-                                               FISICA.configuracao);
+    // Bullet's discrete world, but fast bodies do not cross thin figures between steps.
+    FISICA.mundo =
+        FISICA_criarMundo(FISICA.despachante, FISICA.broadphase, FISICA.solucionador, FISICA.configuracao);
     FISICA.mundo->setGravity(btVector3(0, 980, 0));
     // Motion states carry the latest step moved on by the remainder of the frame, as Bullet did before
     // 2.83; the later default interpolates one step behind, so sprites and bound values would trail the

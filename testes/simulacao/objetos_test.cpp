@@ -95,6 +95,9 @@ unsigned trampolim2() {
 unsigned ponte1() {
     return objeto("pronto", 10500, 8400);
 }
+unsigned ponte2() {
+    return objeto("pronto", 3500, 15400);
+}
 unsigned evento() {
     return objeto("texto", 7000, 17000);
 }
@@ -393,6 +396,67 @@ TEST_F(Objetos, ABridgeTheCharacterHasLeftStaysShutWhenItGrowsElsewhere) {
     acompanhar(CRESCE + MUDANCA + 1000, [p] { EXPECT_EQ(var(p, "pronto"), 'S') << tempo_tempoAtual(); });
     EXPECT_EQ(var(g, "tamanho"), 1);
     EXPECT_EQ(dados_variavel_pegarTamanho(p, "movimento", 0), 0u);
+}
+
+// The small character thrown at bridge 2's planks (x 350 to 490 px, 20 px thick, top at 1540 px) as
+// fast as the trampolines throw it: up at 1330 x 87 / 55 = 2104 and 1100 x 87 / 55 = 1740 px/s, and
+// down as it comes back from those heights (1176 and 874 px, its speed halving every second: about 1030
+// and 940 px/s) or from higher still (1414 px/s, where damping holds a fall). A step of 1/60 s carries it
+// 16 to 35 px, as far as the planks are thick: no step may take its centre past their middle, from
+// where it would be pushed out on the far side.
+TEST_F(Objetos, NothingThrownAtAClosedBridgePassesThroughItsPlanks) {
+    const long TOPO = 15400, FUNDO = 15600, MEIO = 15500; // the planks' faces and middle
+    const long PE = 100;                                  // the small character's bottom below its centre
+    struct Caso {
+        const char* nome;
+        long y, vy; // start of the body's centre and velocity, tenths
+    } casos[] = {
+        {"up at trampoline 1's launch", FUNDO + 200, -21040},
+        {"up at trampoline 2's launch", FUNDO + 200, -17400},
+        {"down from trampoline 1's height", TOPO - PE - 300, 10290},
+        {"down from trampoline 2's height", TOPO - PE - 300, 9400},
+        {"down from higher still", TOPO - PE - 300, 14140},
+    };
+    // Along the planks, up to the right end: from x 487.5 px on, the 5 px trunk overhangs it, and the
+    // shortest way out of the plank is sideways, off the end.
+    const long xs[] = {3600, 4200, 4800, 4870};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (&c != casos) {
+            TearDown();
+            SetUp();
+        }
+        unsigned p = ponte2(), g = personagem();
+        ASSERT_NE(p, 0u);
+        ate(2000);
+        for (long x : xs) {
+            SCOPED_TRACE("from x " + std::to_string(x));
+            ASSERT_EQ(var(g, "tamanho"), 2);
+            ASSERT_EQ(var(p, "pronto"), 'S');
+            colocar(x, c.y);
+            mudarCorpo(g, FISICA_CORPO_VELOCIDADE_Y, c.vy);
+            bool acima = c.vy > 0;
+            // The furthest the body's centre got toward the planks' far side while over them, from where
+            // the latest step left it: positions read between steps run ahead of it by the time left
+            // over, through whatever is in the way.
+            long alem = -100000;
+            acompanhar(tempo_tempoAtual() + 400, [&] {
+                const btVector3& o = fisica_corpo(g)->rigido->getWorldTransform().getOrigin();
+                long gx = static_cast<long>(o.x() * 10), gy = static_cast<long>(o.y() * 10);
+                if (gx < 3500 || gx > 4870) return; // off the planks (the fan by the bridge blows it right)
+                alem = std::max(alem, acima ? gy - MEIO : MEIO - gy);
+            });
+            EXPECT_LT(alem, 0);
+            long gx = corpo(g, FISICA_CORPO_X), gy = corpo(g, FISICA_CORPO_Y);
+            if (!acima) {
+                EXPECT_GT(gy, FUNDO); // fallen back
+            } else if (gx >= 3500 && gx <= 4870) {
+                EXPECT_NEAR(gy + PE, TOPO, 50); // standing on them
+            }
+            colocar(7000, 16500); // away, so that the next throw meets the fan and the bridge anew
+            ate(tempo_tempoAtual() + 100);
+        }
+    }
 }
 
 // --- Fans ---
