@@ -297,6 +297,7 @@ static unsigned VIDEO_criarTextura(const char* caminho, sf::InputStream* fluxo, 
     }
     textura->tamanho = textura->imagem->getSize();
     textura->caminho = nome;
+    VIDEO_guardarIcone(caminho, *textura->imagem); // before its pixels go
     // The frame size divides by the grid, so a grid of 0 counts as 1.
     textura->quadrosX = quadrosX ? quadrosX : 1;
     textura->quadrosY = quadrosY ? quadrosY : 1;

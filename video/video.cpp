@@ -80,6 +80,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     VIDEO.ritmo.limitado = 'N';
     VIDEO.ritmo.medindo = 'N';
     VIDEO.avisados.clear();
+    VIDEO.icone = _video_icone{}; // the game names it again as it builds the level
 
     VIDEO.cameras = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
     VIDEO.referencias = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);

@@ -60,6 +60,13 @@ struct _video_capturado {
     std::vector<sf::Vertex> vertices;
 };
 
+// The window's icon (video_mudarIcone).
+struct _video_icone {
+    std::string imagem;         // member of the resource archive; empty: no icon
+    long x, y, largura, altura; // the rectangle cut from it, pixels
+    sf::Image recortado;        // that rectangle centred on a transparent square; empty until cut
+};
+
 struct _video_estado {
     long larguraInterna;      // logical screen width, pixels
     long alturaInterna;       // logical screen height, pixels
@@ -100,6 +107,7 @@ struct _video_estado {
     // never shrunk, so that batching allocates nothing once it has grown.
     std::vector<sf::Vertex> lote;
     const sf::Texture* loteTextura; // the picture they are of
+    _video_icone icone;             // set on the window whenever it is created
 };
 
 extern _video_estado VIDEO;
@@ -218,6 +226,9 @@ void VIDEO_ritmo_apresentar();
 
 // Sets the icon named with video_mudarIcone on the open window (nothing when none is named).
 void VIDEO_aplicarIcone();
+// Cuts the icon from a picture being made a texture, when it is the icon's: the window is created after
+// the level, and decoding the picture again then would cost the start-up its time.
+void VIDEO_guardarIcone(const char* caminho, const sf::Image& imagem);
 
 // Registers the property accessors of model 1 (impressions).
 void VIDEO_registrarPropriedadesImpressao();
