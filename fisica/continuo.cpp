@@ -1,12 +1,12 @@
 // Physics module: continuous collision. A body that moves further in one step than a thin figure is
-// thick can cross it between two steps, or sink past its middle, from where the contact pushes it out on
-// the far side. Bullet clamps such motion only for bodies whose shape is convex (every body here is a
-// compound), and its predictive contacts would bypass the contact callback, so that a sensor's cancelled
-// collision would stop the body. So the world integrates dynamic bodies itself: a body whose step is
-// longer than its CCD motion threshold sweeps each of its figures along the step; where one would end
-// the step past the middle of a figure whose contact the callback accepts, the body stops once it is
-// half the thinner figure's thickness in. A figure whose collision is cancelled is passed through, and
-// its handlers still hear of it. Shallower contacts are left to the next step, as they always were.
+// thick can cross it between two steps, or sink so deep that the contact pushes it out on the far side,
+// or sideways off the figure's end. Bullet clamps such motion only for bodies whose shape is convex (every
+// body here is a compound), and its predictive contacts would bypass the contact callback, so that a sensor's
+// cancelled collision would stop the body. So the world integrates dynamic bodies itself: a body whose step
+// is longer than its CCD motion threshold sweeps each of its figures along the step; where one would end the
+// step deeper than half the thinner figure's thickness in a figure whose contact the callback accepts, the
+// body stops at that depth. A figure whose collision is cancelled is passed through, and its handlers still
+// hear of it. Shallower contacts are left to the next step, as they always were.
 #include "fisica/fisica_interno.h"
 
 #include <algorithm>
@@ -20,15 +20,6 @@ btScalar FISICA_meiaEspessura(const btCollisionShape* forma) {
     btVector3 minimo, maximo;
     forma->getAabb(identidade, minimo, maximo);
     return btMin(maximo.x() - minimo.x(), maximo.y() - minimo.y()) / 2;
-}
-
-// Half a figure's reach along a direction, from its box placed in the world, pixels.
-btScalar FISICA_meioAlcance(const btCollisionShape* forma, const btTransform& lugar,
-                            const btVector3& direcao) {
-    btVector3 minimo, maximo;
-    forma->getAabb(lugar, minimo, maximo);
-    btVector3 lado = maximo - minimo;
-    return (btFabs(direcao.x()) * lado.x() + btFabs(direcao.y()) * lado.y()) / 2;
 }
 
 struct FISICA_encontro {
@@ -137,16 +128,15 @@ class FISICA_mundo : public btDiscreteDynamicsWorld {
             if (!outra->isCompound() || e.filhoDoOutro < 0 || e.filhoDoOutro >= outra->getNumChildShapes())
                 continue;
             const btCollisionShape* outro = outra->getChildShape(e.filhoDoOutro);
-            btTransform lugar = e.objeto->getWorldTransform() * outra->getChildTransform(e.filhoDoOutro);
             btScalar entrada = -e.normal.dot(movimento); // per whole step
-            // Short of the other figure's middle along the normal by the end of the step, the swept one
-            // is pushed back the way it came by the contact of the next step, as it always was.
-            if (entrada * (1 - e.fracao) <= FISICA_meioAlcance(outro, lugar, e.normal)) continue;
-            if (!aceita(corpo, de, movimento, e)) continue; // cancelled: passed through
-            // Near an end of the other figure, the way out sideways may be as short as the thinner
-            // figure's half thickness, so it sinks no deeper than that.
+            // Sunk no deeper than the thinner figure's half thickness, a swept figure whose middle is over
+            // the other is pushed back the way it came by the contact of the next step. Deeper, the
+            // shortest way out may be sideways, off the other's end (or into a wall beside it), however
+            // far from its middle.
             btScalar espessura =
                 btMin(FISICA_meiaEspessura(composta->getChildShape(e.filho)), FISICA_meiaEspessura(outro));
+            if (entrada * (1 - e.fracao) <= espessura) continue;
+            if (!aceita(corpo, de, movimento, e)) continue; // cancelled: passed through
             btScalar fim = e.fracao + espessura / entrada;
             if (fim >= limite) continue;
             limite = fim;

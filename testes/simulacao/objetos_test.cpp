@@ -459,6 +459,63 @@ TEST_F(Objetos, NothingThrownAtAClosedBridgePassesThroughItsPlanks) {
     }
 }
 
+// Bridge 2's right plank ends at x 490 px, where the level's slope starts at the plank's height and runs
+// down to the right; below the plank's end, the slope's wall drops into the pit. The small character's
+// foot (radius 2.5 px, bottom 10 px below its centre) set down, hopping or falling as fast as the
+// trampolines send it onto the plank's end: with its centre over the plank it stands there; from 1 px
+// past the end (where the corner tilts the foot's contact more than its friction holds) it goes down
+// the slope. Never into the pit: a landing sunk deeper than the foot is round leaves the plank's end
+// and the wall closer than its top, and was pushed out sideways, down the seam between them.
+TEST_F(Objetos, TheSmallCharacterLandingOnABridgesEndStandsOnItOrGoesDownTheSlopeNeverIntoThePit) {
+    const long TOPO = 15400, FIM = 4900; // the plank's top and end
+    const long PE = 100, RAIO = 25;      // the small character's bottom below its centre; its foot
+    struct Caso {
+        const char* nome;
+        long altura, vy; // of the foot's bottom above the plank, and velocity, tenths
+    } casos[] = {
+        {"set down on it", 0, 0},
+        {"a small hop", 50, 0},
+        {"down from trampoline 2's height", 300, 9400},
+        {"down from trampoline 1's height", 300, 10290},
+        {"down from higher still", 300, 14140},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        if (&c != casos) {
+            TearDown();
+            SetUp();
+        }
+        unsigned p = ponte2(), g = personagem();
+        ASSERT_NE(p, 0u);
+        ate(2000);
+        for (long x = 4860; x <= 4930; x += 5) {
+            SCOPED_TRACE("at x " + std::to_string(x));
+            ASSERT_EQ(var(g, "tamanho"), 2);
+            ASSERT_EQ(var(p, "pronto"), 'S');
+            colocar(x, TOPO - PE - c.altura);
+            mudarCorpo(g, FISICA_CORPO_VELOCIDADE_Y, c.vy);
+            // How far the foot got below the plank's top while the centre was left of its end.
+            long fundo = -100000;
+            acompanhar(tempo_tempoAtual() + 400, [&] {
+                const btVector3& o = fisica_corpo(g)->rigido->getWorldTransform().getOrigin();
+                long gx = static_cast<long>(o.x() * 10), gy = static_cast<long>(o.y() * 10);
+                if (gx < FIM) fundo = std::max(fundo, gy + PE - TOPO);
+            });
+            EXPECT_LE(fundo, RAIO);
+            long gx = corpo(g, FISICA_CORPO_X), gy = corpo(g, FISICA_CORPO_Y);
+            if (x <= FIM) { // standing on the plank, the foot on its top
+                EXPECT_NEAR(gy + PE, TOPO, 5);
+                EXPECT_LT(gx, FIM + RAIO);
+            } else if (x >= FIM + 10) { // off the plank, on the slope
+                EXPECT_GT(gx, FIM + RAIO);
+                EXPECT_LE(gy + PE, TOPO + (gx - FIM) + 5);
+            }
+            colocar(7000, 16500); // away, so that the next landing meets the bridge anew
+            ate(tempo_tempoAtual() + 100);
+        }
+    }
+}
+
 // --- Fans ---
 
 TEST_F(Objetos, AFanThrowsOnlyTheSmallCharacterSideways) {
