@@ -5,16 +5,15 @@
 // The game's clock is not the wall clock: a frame longer than a second counts for one or two, so a
 // level that takes seconds to load leaves the game's clock whole seconds behind. The test sets its
 // clock by the opening's white screen, which starts to fade at a known game time.
-// The flight across the cave is touchy, and real frames are neither even nor alike from run to run: a
-// try that fails nearly always leaves the character back in the valley where the walkthrough starts,
+// The throw across the cave is touchy, and real frames are neither even nor alike from run to run: a
+// try that fails leaves the character back in the valley where the walkthrough starts, or on bridge 1,
 // so the test plays the try again, one size cycle later, until the closing is on screen (at most four
 // times).
 //
-// On a quiet machine both runs tried reached the end on their first try; with one core kept busy beside
-// the game, 5 of 6 did (one on its second try); on a machine loaded about seven times over its two
-// cores, 2 of 8 did. So it runs alone: under load a try fails more often, when the character jumps over
-// the trampoline's board to the valley's far side or a flight ends on the ledge over the bridge, where
-// no try starts.
+// On a quiet machine, 8 runs of the current walkthrough reached the end within three tries, 5 of them
+// on the first. A try fails when the throw leaves the board too far left (the character climbs the
+// rock's face and flies too low to reach the ledge over bridge 2, or over the rock onto bridge 1) or too
+// far right (the strong fan catches it on the way up); late keys make that likelier, so it runs alone.
 #include "pasta_de_saida.h"
 #include "tela_propria.h"
 
