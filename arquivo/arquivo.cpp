@@ -26,6 +26,7 @@ void arquivo_iniciar(char log) {
                       "dulo de arquivo",
                       -1);
         ARQUIVO_logar(erro, -1);
+        engine_mudarFalhaInicio(ENGINE_MODULO_ARQUIVO, erro); // for the program to print
         return;
     }
     ARQUIVO_logar("M\xf3"

@@ -23,6 +23,7 @@ struct _arquivo {
 
 // --- Module lifecycle (module number 10) ---
 
+// Registers module 10. When the engine refuses it, the reason is in engine_pegarFalhaInicio.
 void arquivo_iniciar(char log);
 void arquivo_atualizar();
 void arquivo_finalizar();

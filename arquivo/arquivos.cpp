@@ -157,6 +157,29 @@ static bool ARQUIVO_lerDiretorio(_arquivo* base, uint32_t D, uint32_t fimDiretor
     return true;
 }
 
+// Files the directory's members under the name index `vetor`. Inserted in name order, equal names in
+// directory order: each insertion lands at the end of the sorted index (no quadratic shifting) and the
+// later of two equal names replaces the earlier. False when a name found no room; throws std::bad_alloc.
+static bool ARQUIVO_indexar(unsigned vetor, _arquivo_aberto* aberto) {
+    std::vector<std::pair<std::string, uint32_t>> ordem;
+    for (uint32_t i = 0; i < aberto->membros.size(); i++) {
+        char* minusculo = dados_texto_paraMinusculo(aberto->membros[i].nome);
+        if (!minusculo) return false;
+        ordem.emplace_back(minusculo, i);
+        free(minusculo);
+    }
+    std::stable_sort(ordem.begin(), ordem.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [nome, i] : ordem) {
+        void* membro = &aberto->membros[i];
+        engine_vetorPonteiro_indice_adicionarPonteiro(ENGINE_MODULO_ARQUIVO, vetor, nome.c_str(), membro);
+        // The index reports nothing; a name it had no room for is simply not there.
+        if (engine_vetorPonteiro_indice_pegarPonteiro(ENGINE_MODULO_ARQUIVO, vetor, nome.c_str()) != membro)
+            return false;
+    }
+    return true;
+}
+
 unsigned int arquivo_lerArquivos(_arquivo* base) {
     if (!base) return 0;
     uint32_t T = base->tamanho(base);
@@ -167,29 +190,29 @@ unsigned int arquivo_lerArquivos(_arquivo* base) {
     uint32_t D = ARQUIVO_lerU32(bytes);
     if (D >= T - 4) return 0;
 
-    _arquivo_aberto aberto = {base, {}};
-    if (!ARQUIVO_lerDiretorio(base, D, T - 4, &aberto.membros)) return 0;
     unsigned vetor = engine_criarVetorPonteiro(ENGINE_MODULO_ARQUIVO);
     if (!vetor) return 0;
-    // Inserted in name order, equal names in directory order: each insertion lands at the end of the
-    // sorted index (no quadratic shifting) and the later of two equal names replaces the earlier.
-    std::vector<std::pair<std::string, uint32_t>> ordem;
-    for (uint32_t i = 0; i < aberto.membros.size(); i++) {
-        char* minusculo = dados_texto_paraMinusculo(aberto.membros[i].nome);
-        ordem.emplace_back(minusculo ? minusculo : "", i);
-        free(minusculo);
-    }
-    std::stable_sort(ordem.begin(), ordem.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
     auto velho = ARQUIVO_abertos.find(vetor); // left behind by a reset of the engine's registries
     if (velho != ARQUIVO_abertos.end()) {
         velho->second.base->fechar(velho->second.base);
         ARQUIVO_abertos.erase(velho);
     }
-    auto entrada = ARQUIVO_abertos.emplace(vetor, std::move(aberto)).first;
-    for (const auto& [nome, i] : ordem)
-        engine_vetorPonteiro_indice_adicionarPonteiro(ENGINE_MODULO_ARQUIVO, vetor, nome.c_str(),
-                                                      &entrada->second.membros[i]);
+    // Without memory for the directory or its index the archive is not opened: nothing half-listed.
+    bool certo = false;
+    try {
+        _arquivo_aberto aberto = {base, {}};
+        if (ARQUIVO_lerDiretorio(base, D, T - 4, &aberto.membros)) {
+            auto entrada = ARQUIVO_abertos.emplace(vetor, std::move(aberto)).first;
+            certo = ARQUIVO_indexar(vetor, &entrada->second);
+        }
+    } catch (const std::bad_alloc&) {
+        certo = false;
+    }
+    if (!certo) {
+        ARQUIVO_abertos.erase(vetor); // the base stays the caller's
+        engine_destruirVetorPonteiro(ENGINE_MODULO_ARQUIVO, vetor);
+        return 0;
+    }
     return vetor;
 }
 

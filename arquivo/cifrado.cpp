@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 static const unsigned ARQUIVO_AES_JANELA = 65536;
 
@@ -208,10 +209,15 @@ static _arquivo* ARQUIVO_AES_novo(_arquivo* base, unsigned char* chave, char mod
         free(e);
         return nullptr;
     }
+    e->cifra = new (std::nothrow) AES();
+    if (!e->cifra) {
+        free(a);
+        free(e);
+        return nullptr;
+    }
     e->base = base;
     e->modo = modo;
     memcpy(e->chave, chave, 16);
-    e->cifra = new AES();
     e->cifra->makeKey(chave, 128, modo == 'S' ? AES::DIR_DECRYPT : AES::DIR_ENCRYPT);
     a->ler = ARQUIVO_AES_ler;
     a->escrever = ARQUIVO_AES_escrever;

@@ -402,7 +402,12 @@ static void ARQUIVO_XZ_entregar(_arquivo_xz* e, const std::vector<_arquivo_xz_en
     _arquivo_xz_blocos* b = e->blocos.get();
     bool lido = true;
     for (_arquivo_xz_entrega* r : reservadas) {
-        uint32_t k = lido ? ARQUIVO_XZ_lerCompactado(e, r->bloco, &r->compactado) : 0;
+        uint32_t k = 0;
+        try {
+            k = lido ? ARQUIVO_XZ_lerCompactado(e, r->bloco, &r->compactado) : 0;
+        } catch (const std::bad_alloc&) {
+            k = 0; // withdrawn like a short read: the reader that reaches it tries again
+        }
         lido = k != 0;
         {
             std::lock_guard<std::mutex> trava(b->trava);
@@ -497,8 +502,20 @@ static ARQUIVO_XZ_Decodificado ARQUIVO_XZ_obter(_arquivo_xz* e, uint32_t i, bool
 
 // Makes block i current. A block that fails to decode is reported in the log and left empty, so reads
 // stop there instead of returning garbage; it is never kept, so a later read decodes it again.
+// Without memory for it, a block reads as damaged: its reader's mark goes, so no other reader waits on it.
 static bool ARQUIVO_XZ_carregar(_arquivo_xz* e, uint32_t i, bool sequencial) {
-    e->atual = ARQUIVO_XZ_obter(e, i, sequencial);
+    try {
+        e->atual = ARQUIVO_XZ_obter(e, i, sequencial);
+    } catch (const std::bad_alloc&) {
+        e->atual = nullptr;
+        _arquivo_xz_blocos* b = e->blocos.get();
+        {
+            std::lock_guard<std::mutex> trava(b->trava);
+            auto marca = std::find(b->lendo.begin(), b->lendo.end(), i);
+            if (marca != b->lendo.end()) b->lendo.erase(marca);
+        }
+        b->mudou.notify_all();
+    }
     e->blocoAtual = i + 1;
     e->posicaoBloco = 0;
     e->danificado = !e->atual;
@@ -802,36 +819,45 @@ _arquivo* arquivo_criarXZ(_arquivo* base) {
     return ARQUIVO_XZ_novo(base, e);
 }
 
+// The reading state over base with its block table, or null when the table is not one (it throws
+// std::bad_alloc when memory runs out, leaving nothing behind).
+static _arquivo_xz* ARQUIVO_XZ_lerTabela(_arquivo* base) {
+    uint32_t S = base->tamanho(base);
+    // One full block plus its table entry is 65,540 bytes, and a final block plus its entry never more.
+    uint32_t N = uint32_t((uint64_t(S) + 65539) / 65540);
+    std::unique_ptr<_arquivo_xz> e(new _arquivo_xz());
+    e->modo = 'S';
+    e->codificador = LZMA_STREAM_INIT;
+    e->blocos = std::make_shared<_arquivo_xz_blocos>();
+    e->quantidadeBlocos = N;
+    e->tamanhoCompactado = S - 4 * N;
+    bool certo = N >= 1 && S >= 4 * uint64_t(N);
+    if (certo) {
+        std::vector<unsigned char> bytes(4 * size_t(N));
+        base->irPara(base, S - 4 * N);
+        certo = ARQUIVO_lerTudo(base, bytes.data(), 4 * N);
+        base->irPara(base, 0);
+        e->tabela.resize(N);
+        for (uint32_t i = 0; certo && i < N; i++) {
+            e->tabela[i] = ARQUIVO_lerU32(bytes.data() + 4 * i);
+            certo = i == 0 || e->tabela[i] >= e->tabela[i - 1];
+        }
+    }
+    return certo ? e.release() : nullptr;
+}
+
 _arquivo* arquivo_lerXZ(_arquivo* base) {
     ARQUIVO_logar("Abrindo arquivo compactado para leitura", -1);
-    if (base) {
-        uint32_t S = base->tamanho(base);
-        // One full block plus its table entry is 65,540 bytes, and a final block plus its entry never more.
-        uint32_t N = uint32_t((uint64_t(S) + 65539) / 65540);
-        _arquivo_xz* e = new _arquivo_xz();
-        e->modo = 'S';
-        e->codificador = LZMA_STREAM_INIT;
-        e->blocos = std::make_shared<_arquivo_xz_blocos>();
-        e->quantidadeBlocos = N;
-        e->tamanhoCompactado = S - 4 * N;
-        bool certo = N >= 1 && S >= 4 * uint64_t(N);
-        if (certo) {
-            std::vector<unsigned char> bytes(4 * size_t(N));
-            base->irPara(base, S - 4 * N);
-            certo = ARQUIVO_lerTudo(base, bytes.data(), 4 * N);
-            base->irPara(base, 0);
-            e->tabela.resize(N);
-            for (uint32_t i = 0; certo && i < N; i++) {
-                e->tabela[i] = ARQUIVO_lerU32(bytes.data() + 4 * i);
-                certo = i == 0 || e->tabela[i] >= e->tabela[i - 1];
-            }
-        }
-        if (certo) {
-            _arquivo* a = ARQUIVO_XZ_novo(base, e);
-            if (a) ARQUIVO_logar("Arquivo compactado aberto para leitura com sucesso", -1);
-            return a;
-        }
-        delete e;
+    _arquivo_xz* e = nullptr;
+    try {
+        if (base) e = ARQUIVO_XZ_lerTabela(base);
+    } catch (const std::bad_alloc&) {
+        e = nullptr;
+    }
+    _arquivo* a = e ? ARQUIVO_XZ_novo(base, e) : nullptr;
+    if (a) {
+        ARQUIVO_logar("Arquivo compactado aberto para leitura com sucesso", -1);
+        return a;
     }
     ARQUIVO_logar("Erro ao abrir arquivo compactado para leitura", -1);
     return nullptr;

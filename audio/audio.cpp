@@ -274,29 +274,41 @@ static void AUDIO_avisarSemSom() {
     AUDIO.avisoSemSom.clear();
 }
 
+// The start's result is only 1 or 0: the reason goes to the engine for the program to print.
+static int AUDIO_recusarInicio(const char* erro) {
+    AUDIO_logar("Falha ao iniciar m\xF3"
+                "dulo de audio",
+                -1);
+    AUDIO_logar(erro, -1);
+    engine_mudarFalhaInicio(M, erro);
+    return 0;
+}
+
 int audio_iniciar(char log) {
     AUDIO.log = log;
     AUDIO_logar("Iniciando m\xF3"
                 "dulo de audio",
                 -1);
-    const char* erro = engine_registrarModulo(M);
-    if (erro) {
-        AUDIO_logar("Falha ao iniciar m\xF3"
-                    "dulo de audio",
-                    -1);
-        AUDIO_logar(erro, -1);
-        return 0;
-    }
+    if (const char* erro = engine_registrarModulo(M)) return AUDIO_recusarInicio(erro);
     AUDIO.relogio = 0;
     AUDIO.listas = engine_criarVetorPersistente(M);
+    if (!AUDIO.listas) return AUDIO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
     AUDIO.avisados.clear();
     AUDIO_registrarPropriedades();
-    AUDIO_abrirDispositivo();
+    try {
+        AUDIO_abrirDispositivo();
+    } catch (const std::bad_alloc&) {
+        return AUDIO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
+    }
     AUDIO.ativo = 'S';
     AUDIO_logar("M\xF3"
                 "dulo de audio iniciado com sucesso",
                 -1);
     return 1;
+}
+
+char audio_pegarSemSom() {
+    return AUDIO.semSom == 'S' ? 'S' : 'N';
 }
 
 int audio_atualizar(int passo) {

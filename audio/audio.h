@@ -38,9 +38,13 @@ enum {
 // --- Module ---
 
 // Registers module 4 with its two models and opens the sound device. Without a device the game goes on
-// silently: one line on the standard error stream says so and lists then never play. 1, or 0 when the
-// engine refuses the module.
+// silently: one line on the standard error stream says so and lists then never play. 1, or 0 when it
+// could not start (the engine refused the module, or memory ran out), with the reason in
+// engine_pegarFalhaInicio.
 int audio_iniciar(char log);
+// 'S' when the start found no sound device (none there, or no memory to open it): lists exist and take
+// every property but never play. 'N' otherwise.
+char audio_pegarSemSom();
 // Advances the module clock and the configurations by passo ms, then places every list. A sound a list
 // found damaged while playing (its data gives out before its end: the list goes on as at the item's end)
 // is named here, once, on the standard error stream. Returns 1.

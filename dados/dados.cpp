@@ -11,29 +11,41 @@ void DADOS_logar(const char* texto, long valor) {
     engine_logar(DADOS.log, "DADOS - %s", texto, valor);
 }
 
+// Null, or the first registration's error text.
+static const char* DADOS_registrarModelos() {
+    const char* erro = engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL);
+    if (!erro)
+        erro = engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                           DADOS_variavel_pegarValor, DADOS_variavel_mudarValor, 'N');
+    if (!erro) erro = engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO);
+    if (!erro)
+        erro = engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR,
+                                           DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor,
+                                           'N');
+    return erro;
+}
+
+static const char* DADOS_recusarInicio(const char* erro) {
+    DADOS_logar("Falha ao iniciar m\xF3"
+                "dulo de dados",
+                -1);
+    DADOS_logar(erro, -1);
+    return erro;
+}
+
 const char* dados_iniciar(char log) {
     DADOS.log = log;
     DADOS_logar("Iniciando m\xF3"
                 "dulo de dados",
                 -1);
-    const char* erro = engine_registrarModulo(ENGINE_MODULO_DADOS);
-    if (erro) {
-        DADOS_logar("Falha ao iniciar m\xF3"
-                    "dulo de dados",
-                    -1);
-        DADOS_logar(erro, -1);
-        return erro;
-    }
+    if (const char* erro = engine_registrarModulo(ENGINE_MODULO_DADOS)) return DADOS_recusarInicio(erro);
     DADOS.tempo = 0;
     DADOS.valores = engine_criarVetorPersistente(ENGINE_MODULO_DADOS);
     DADOS.donos = engine_criarVetorPonteiro(ENGINE_MODULO_DADOS);
     DADOS.aleatorios = engine_criarVetorPersistente(ENGINE_MODULO_DADOS);
-    engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL);
-    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
-                                DADOS_variavel_pegarValor, DADOS_variavel_mudarValor, 'N');
-    engine_registrarModelo(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO);
-    engine_registrarPropriedade(ENGINE_MODULO_DADOS, DADOS_MODELO_ALEATORIO, DADOS_ALEATORIO_VALOR,
-                                DADOS_numeroAleatorio_pegarValor, DADOS_numeroAleatorio_mudarValor, 'N');
+    if (!DADOS.valores || !DADOS.donos || !DADOS.aleatorios)
+        return DADOS_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
+    if (const char* erro = DADOS_registrarModelos()) return DADOS_recusarInicio(erro);
     DADOS_logar("M\xF3"
                 "dulo de dados iniciado com sucesso",
                 -1);

@@ -6,7 +6,9 @@
 // referenced, bound and configured; a random number is a volatile property at its handle.
 #pragma once
 
-enum { DADOS_MODELO_VARIAVEL = 1, DADOS_MODELO_ALEATORIO = 2 };
+#include "engine/engine.h"
+
+enum { DADOS_MODELO_VARIAVEL = 1, DADOS_MODELO_ALEATORIO = ENGINE_MODELO_VOLATIL };
 
 // Variable property (model DADOS_MODELO_VARIAVEL).
 enum { DADOS_VARIAVEL_VALOR = 1 };
@@ -36,6 +38,8 @@ int dados_gerador_sortear();
 
 // --- Module ---
 
+// Registers module 6 with its variables and random numbers. Null, or why it could not start (the engine's
+// refusal, "Memoria insuficiente").
 const char* dados_iniciar(char log);
 // Advances the module clock and variable configurations, and draws new random numbers; nothing for passo <=
 // 0.

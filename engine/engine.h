@@ -4,7 +4,9 @@
 //
 // Conventions shared by all modules:
 //   - handles are unsigned and start at 1; 0 means none or failure;
-//   - operations that can fail return an error text (null on success), never throw;
+//   - operations that can fail return an error text (null on success), never throw. Error texts are
+//     constant literals, except those a function's comment calls composed: a fixed prefix followed by an
+//     inner error text, made by engine_comporErro as a new heap text that the receiver owns;
 //   - yes/no flags that cross modules are the characters 'S' and 'N'.
 #pragma once
 
@@ -21,13 +23,21 @@ enum {
     ENGINE_MODULO_ARQUIVO = 10,
 };
 
+// The one volatile model: the data module's random numbers (its model 2), drawn afresh every frame. A
+// reference to one reads it again at each evaluation, so what is computed from it is never cached.
+enum { ENGINE_MODELO_VOLATIL = 2 };
+
+// The text of every refusal for want of memory.
+inline constexpr const char* ENGINE_MEMORIA_INSUFICIENTE = "Memoria insuficiente";
+
 // A property's accessors into its module's objects; the position is the object's handle.
 typedef long (*_engine_getter)(unsigned posicao);
 typedef const char* (*_engine_setter)(unsigned posicao, long valor);
 
 // --- Start-up and logging ---
 
-// Empties every registry and registers module 1. Always returns null.
+// Empties every registry, forgets the start failures and the entity dispatcher, and registers module 1.
+// Null, or the registration's error text.
 const char* engine_iniciar(bool iniciado);
 // One log line: when log is 'S', prefixo (a printf format taking texto), then "; Valor: %d" unless
 // valor is -1, a newline, flushed at once to the standard error stream.
@@ -35,6 +45,9 @@ void engine_logar(char log, const char* prefixo, const char* texto, long valor);
 
 // --- Modules, models and properties ---
 
+// Registration errors are composed: "Erro ao registrar modulo: ", "Erro ao registrar modelo: " or "Erro ao
+// registrar propriedade: " followed by the vector's error ("Posicao ocupada" for a number already taken).
+// An unknown module or model, or a missing accessor, registers nothing and returns null.
 const char* engine_registrarModulo(unsigned modulo);
 const char* engine_registrarModelo(unsigned modulo, unsigned modelo);
 // ansioso 'S': every invalidation recomputes the value at once and pushes it through the setter.
@@ -111,6 +124,10 @@ void* engine_vetorPonteiro_retirarPonteiro(unsigned modulo, unsigned vetor, unsi
 unsigned engine_vetorPonteiro_indice_adicionarPonteiro(unsigned modulo, unsigned vetor, const char* nome,
                                                        void* ponteiro);
 void* engine_vetorPonteiro_indice_pegarPonteiro(unsigned modulo, unsigned vetor, const char* nome);
+// The entry at `posicao` (from 1, in ascending order of lower-cased names; the vector's size counts
+// them): its value, and its name through `nome` when given (owned by the index). Null past the end.
+void* engine_vetorPonteiro_indice_pegarEntrada(unsigned modulo, unsigned vetor, unsigned posicao,
+                                               const char** nome);
 const char* engine_vetorPonteiro_indice_removerPonteiro(unsigned modulo, unsigned vetor, const char* nome,
                                                         char liberar);
 
@@ -172,3 +189,28 @@ unsigned engine_pegarQuantidadeConfiguracoes();
 unsigned engine_pegarQuantidadeAplicacoes();
 // Resources (references and operations) not yet destroyed.
 unsigned engine_pegarQuantidadeRecursos();
+// Properties registered under a module, over all its models: a module that started whole has them all.
+unsigned engine_pegarQuantidadePropriedades(unsigned modulo);
+
+// --- Composed error texts ---
+
+// prefixo followed by erro, as a new heap text the receiver owns (free it when done). erro itself when
+// there is no room to compose it, so a caller still says why; null when erro is null.
+const char* engine_comporErro(const char* prefixo, const char* erro);
+
+// --- Start-up failures ---
+
+// Why a module's start failed, for a start whose own result cannot carry the reason (a 0 or 1). Modules
+// record their reason here as they refuse to start; the program prints it. Null when the module
+// started, or recorded nothing, since engine_iniciar. The text is kept as given, never freed.
+void engine_mudarFalhaInicio(unsigned modulo, const char* motivo);
+const char* engine_pegarFalhaInicio(unsigned modulo);
+
+// --- Calls upward: entity functions by name ---
+
+// The modules below the entities module (timed events, collisions, input) call an entity's function by
+// name through this dispatcher, which the entities module installs when it starts: they depend on the
+// engine alone. Null, or the dispatcher's error text; "Entidade invalida" when none is installed.
+typedef const char* (*_engine_chamador)(unsigned entidade, const char* funcao);
+void engine_mudarChamador(_engine_chamador chamador);
+const char* engine_chamarFuncao(unsigned entidade, const char* funcao);

@@ -90,6 +90,7 @@ struct _engine_propriedade {
     _engine_setter mudar;
     _engine_vetorPonteiro posicoes; // of _engine_posicao, by position; empty where not managed
     char ansioso;                   // 'S': recompute and push at every invalidation
+    bool volatil;                   // drawn afresh by its module: references read it on every evaluation
 };
 
 enum { ENGINE_RECURSO_REFERENCIA = 0, ENGINE_RECURSO_OPERACAO = 1 };
@@ -145,12 +146,17 @@ struct _engine_configAplicada {
 
 void ENGINE_liberarConfig(_engine_config* config);
 
+// Module numbers the start-failure record has room for.
+enum { ENGINE_MODULOS_MAXIMO = 15 };
+
 // The core's whole state, reset by engine_iniciar.
 struct _engine_estado {
     _engine_vetorPonteiro modulos;     // of _engine_modulo, by module number
     _engine_vetorPersistente recursos; // of _engine_recurso; handles are positions
     bool iniciado;                     // as given to engine_iniciar; kept, not used
     unsigned long geracaoGerencia;     // counts every position becoming managed or unmanaged
+    const char* falhasInicio[ENGINE_MODULOS_MAXIMO + 1]; // by module number: why its start failed
+    _engine_chamador chamador; // the entities module's call by name; null before it starts
 };
 
 extern _engine_estado ENGINE;
@@ -158,6 +164,8 @@ extern _engine_estado ENGINE;
 // --- Registry internals ---
 
 _engine_modulo* ENGINE_pegarModulo(unsigned modulo);
+// A lower-cased copy for the name indexes (ASCII letters only), or null when memory runs out.
+char* ENGINE_copiarMinusculo(const char* texto);
 // Resolves module, model and property; on failure returns null and, when erro is given, the message.
 _engine_propriedade* ENGINE_pegarPropriedade(unsigned modulo, unsigned modelo, unsigned propriedade,
                                              const char** erro);

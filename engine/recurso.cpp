@@ -2,7 +2,6 @@
 // operation combines one or two resources or holds a constant. Values are cached along the graph and
 // invalidated by a cascade from the changed position outward; a reference to a random number is
 // volatile and is never cached, nor is anything computed from it.
-#include "dados/dados.h"
 #include "engine/engine_interno.h"
 
 #include <climits>
@@ -168,8 +167,7 @@ static long ENGINE_avaliarReferencia(_engine_recurso* recurso, char* valido) {
     _engine_propriedade* registro =
         ENGINE_pegarPropriedade(recurso->modulo, recurso->modelo, recurso->propriedade, nullptr);
     if (!registro) return 0;
-    // Random numbers must be drawn again on every read.
-    bool volatil = recurso->modulo == ENGINE_MODULO_DADOS && recurso->modelo == DADOS_MODELO_ALEATORIO;
+    bool volatil = registro->volatil;
     if (volatil) *valido = 'N';
     _engine_posicao* gerenciada = ENGINE_pegarPosicao(registro, recurso->posicao);
     if (!gerenciada) {

@@ -4,7 +4,6 @@
 // when a resource is bound to it or references it: the engine then keeps a base value, a cached
 // effective value and the resources that depend on it, and recomputes lazily (or at once for eager
 // properties) after every change.
-#include "dados/dados.h"
 #include "engine/engine_interno.h"
 
 #include <cstdlib>
@@ -84,8 +83,10 @@ const char* engine_iniciar(bool iniciado) {
     ENGINE_liberarRecursos();
     ENGINE.iniciado = iniciado;
     ENGINE.geracaoGerencia++;
-    engine_registrarModulo(ENGINE_MODULO_ENGINE);
-    return nullptr;
+    for (const char*& falha : ENGINE.falhasInicio)
+        falha = nullptr;
+    ENGINE.chamador = nullptr;
+    return engine_registrarModulo(ENGINE_MODULO_ENGINE);
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -97,13 +98,12 @@ const char* engine_iniciar(bool iniciado) {
 // one, so module 3's values would answer as module 4's while the caller was told all went well.
 static const char* ENGINE_registrar(_engine_vetorPonteiro* tabela, unsigned numero, size_t tamanho,
                                     const char* prefixo, void** registro) {
-    if (ENGINE_pegarPonteiro(tabela, numero))
-        return dados_texto_concatenar(const_cast<char*>(prefixo), "Posicao ocupada");
+    if (ENGINE_pegarPonteiro(tabela, numero)) return engine_comporErro(prefixo, "Posicao ocupada");
     void* novo = calloc(1, tamanho);
     const char* erro = novo ? ENGINE_inserirPonteiroEm(tabela, novo, numero) : "Memoria insuficiente";
     if (erro) {
         free(novo);
-        return dados_texto_concatenar(const_cast<char*>(prefixo), erro);
+        return engine_comporErro(prefixo, erro);
     }
     if (registro) *registro = novo;
     return nullptr;
@@ -137,6 +137,7 @@ const char* engine_registrarPropriedade(unsigned modulo, unsigned modelo, unsign
     registro->pegar = pegar;
     registro->mudar = mudar;
     registro->ansioso = ansioso;
+    registro->volatil = modulo == ENGINE_MODULO_DADOS && modelo == ENGINE_MODELO_VOLATIL;
     return nullptr;
 }
 
@@ -293,4 +294,16 @@ char engine_propriedade_pegarGerenciada(unsigned modulo, unsigned modelo, unsign
 
 unsigned long engine_pegarGeracaoGerencia() {
     return ENGINE.geracaoGerencia;
+}
+
+unsigned engine_pegarQuantidadePropriedades(unsigned modulo) {
+    _engine_modulo* registro = ENGINE_pegarModulo(modulo);
+    if (!registro) return 0;
+    unsigned quantidade = 0;
+    for (unsigned m = 1; m <= registro->modelos.quantidade; m++) {
+        auto* modelo = static_cast<_engine_modelo*>(ENGINE_pegarPonteiro(&registro->modelos, m));
+        for (unsigned p = 1; modelo && p <= modelo->propriedades.quantidade; p++)
+            if (ENGINE_pegarPonteiro(&modelo->propriedades, p)) quantidade++;
+    }
+    return quantidade;
 }

@@ -1,6 +1,5 @@
 // Handle vectors: the pointer, integer and persistent vectors every registry is made of, the name
 // index kept on a pointer vector, and the module-checked operations modules use on their own vectors.
-#include "dados/dados.h"
 #include "engine/engine_interno.h"
 
 #include <cstdlib>
@@ -205,7 +204,7 @@ unsigned ENGINE_inserirIndice(_engine_vetorPonteiro* vetor, const char* nome, vo
         static_cast<_engine_indice*>(vetor->itens[posicao])->valor = valor;
         return 0;
     }
-    char* minusculo = dados_texto_paraMinusculo(nome);
+    char* minusculo = ENGINE_copiarMinusculo(nome);
     _engine_indice* entrada = static_cast<_engine_indice*>(malloc(sizeof(_engine_indice)));
     if (!minusculo || !entrada) {
         free(minusculo);

@@ -117,6 +117,15 @@ void* engine_vetorPonteiro_indice_pegarPonteiro(unsigned modulo, unsigned vetor,
     return v ? ENGINE_pegarValorEmIndice(v, nome) : nullptr;
 }
 
+void* engine_vetorPonteiro_indice_pegarEntrada(unsigned modulo, unsigned vetor, unsigned posicao,
+                                               const char** nome) {
+    _engine_vetorPonteiro* v = ENGINE_vetorPonteiro(ENGINE_pegarModulo(modulo), vetor);
+    auto* entrada = v ? static_cast<_engine_indice*>(ENGINE_pegarPonteiro(v, posicao)) : nullptr;
+    if (!entrada) return nullptr;
+    if (nome) *nome = entrada->nome;
+    return entrada->valor;
+}
+
 const char* engine_vetorPonteiro_indice_removerPonteiro(unsigned modulo, unsigned vetor, const char* nome,
                                                         char liberar) {
     _engine_modulo* registro = ENGINE_pegarModulo(modulo);

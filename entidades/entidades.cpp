@@ -1,11 +1,10 @@
 // Entities module: models with named functions and the entities made from them.
 //
-// Depends on the engine core (persistent vectors, name indexes), the physics module (every entity has a
-// body) and the game content (registered at start).
+// Depends on the engine core (persistent vectors, name indexes, the dispatcher it installs for the modules
+// below) and the physics module (every entity has a body). The game's content is registered from above,
+// through entidades_mudarRegistro.
 #include "entidades/entidades.h"
 
-#include "conteudo/conteudo.h"
-#include "dados/dados.h"
 #include "engine/engine.h"
 #include "fisica/fisica.h"
 
@@ -53,11 +52,8 @@ const char* entidades_iniciar(char log) {
     ENTIDADES_logar("Iniciando m\xF3"
                     "dulo de entidades",
                     -1);
-    if (const char* erro = engine_registrarModulo(ENGINE_MODULO_ENTIDADES)) {
-        char prefixo[] = "N\xE3o foi possivel registrar o modulo de entidades: ";
-        char* composto = dados_texto_concatenar(prefixo, erro);
-        return composto ? composto : erro; // with no room to compose it, the engine's text still says why
-    }
+    if (const char* erro = engine_registrarModulo(ENGINE_MODULO_ENTIDADES))
+        return engine_comporErro("N\xE3o foi possivel registrar o modulo de entidades: ", erro);
     ENTIDADES.modelos = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
     ENTIDADES.entidades = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
     if (!ENTIDADES.modelos || !ENTIDADES.entidades) {
@@ -66,8 +62,15 @@ const char* entidades_iniciar(char log) {
         ENTIDADES.modelos = ENTIDADES.entidades = 0;
         return ENTIDADES_MEMORIA_INSUFICIENTE;
     }
-    _entidades_registro registrar = ENTIDADES.registrar ? ENTIDADES.registrar : conteudo_registrar_entidades;
-    if (const char* erro = registrar()) ENTIDADES_logar(erro, -1);
+    // Timed events, collisions and input call entity functions from below, through the engine.
+    engine_mudarChamador(entidades_entidade_chamarFuncao);
+    if (ENTIDADES.registrar) {
+        if (const char* erro = ENTIDADES.registrar()) {
+            // A game that could not build its content would start as an empty window: say why instead.
+            ENTIDADES_logar(erro, -1);
+            return erro;
+        }
+    }
     ENTIDADES_logar("M\xF3"
                     "dulo de entidades iniciado com sucesso",
                     -1);

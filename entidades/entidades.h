@@ -6,8 +6,9 @@
 
 typedef void (*_entidades_funcao)(unsigned entidade);
 
-// Registers module 7 and runs the game content's registration. Null, the engine's refusal, or
-// "Memoria insuficiente".
+// Registers module 7, installs the engine's dispatcher of entity functions, and runs the registration
+// given to entidades_mudarRegistro (the game's content). Null, the engine's refusal composed after "Não foi
+// possivel registrar o modulo de entidades: ", "Memoria insuficiente", or the registration's own error.
 const char* entidades_iniciar(char log);
 // A new model; inicio (may be null) is called for every entity created from it. Returns its handle, or 0
 // when memory runs out.
@@ -25,7 +26,7 @@ const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome)
 unsigned entidades_destruirEntidade(unsigned entidade);
 unsigned entidades_finalizar();
 
-// The registration entidades_iniciar runs: the game content's by default. Tests of the modules give
-// their own, so they start from an empty world; null restores the game's.
+// The registration entidades_iniciar runs: the program gives the game's content; tests of the modules give
+// their own, or none (null), to start from an empty world. Kept across starts.
 typedef const char* (*_entidades_registro)();
 void entidades_mudarRegistro(_entidades_registro registrar);

@@ -9,7 +9,6 @@
 #include "entrada/entrada.h"
 
 #include "engine/engine.h"
-#include "entidades/entidades.h"
 #include "fisica/fisica.h"
 #include "plataforma/plataforma.h"
 #include "video/video.h"
@@ -129,7 +128,7 @@ unsigned ENTRADA_notificar(int tipo) {
     for (const auto& [serie, h] : inscritos) {
         _entrada_evento* evento = ENTRADA_evento(tipo, h);
         if (!evento || evento->serie != serie) continue;
-        if (!entidades_entidade_chamarFuncao(evento->entidade, evento->funcao)) chamadas++;
+        if (!engine_chamarFuncao(evento->entidade, evento->funcao)) chamadas++;
     }
     return chamadas;
 }
@@ -297,26 +296,56 @@ sf::Vector2i ENTRADA_lerPonteiro() {
 // Module
 // ---------------------------------------------------------------------------------------------------
 
+// The start's result is only 1 or 0: the reason goes to the engine for the program to print. Nothing
+// runs after a refusal: updates and subscriptions wait for a start that succeeds.
+static int ENTRADA_recusarInicio(const char* erro) {
+    ENTRADA_logar("Falha ao iniciar m\xF3"
+                  "dulo de entrada",
+                  -1);
+    ENTRADA_logar(erro, -1);
+    engine_mudarFalhaInicio(M, erro);
+    return 0;
+}
+
+// Nothing of an earlier run survives a start, not even a refused one. Emptied in place: a fresh record
+// would allocate its queue, and a start must be able to fail without memory.
+static void ENTRADA_esquecer() {
+    ENTRADA.ativo = 'N';
+    ENTRADA.janela = nullptr;
+    for (unsigned& lista : ENTRADA.listas)
+        lista = 0;
+    ENTRADA.series = 0;
+    ENTRADA.foco = 0;
+    ENTRADA.dispositivo = 0;
+    ENTRADA.elemento = 0;
+    ENTRADA.texto.clear();
+    ENTRADA.digitado.clear();
+    ENTRADA.moveuMouse = 0;
+    ENTRADA.fila.clear();
+    ENTRADA.ponteiroEntregue = 0;
+    ENTRADA.ponteiro = sf::Vector2i();
+    memset(ENTRADA.teclas, 0, sizeof ENTRADA.teclas);
+    memset(ENTRADA.botoes, 0, sizeof ENTRADA.botoes);
+    memset(ENTRADA.botoesJoystick, 0, sizeof ENTRADA.botoesJoystick);
+}
+
 int entrada_iniciar(char logar, sf::RenderWindow* janela) {
-    ENTRADA = {}; // nothing of an earlier run survives, not even after a refusal
+    ENTRADA_esquecer();
     ENTRADA.logar = logar;
     ENTRADA_logar("Iniciando m\xF3"
                   "dulo de entrada",
                   -1);
-    if (const char* erro = engine_registrarModulo(M)) {
-        ENTRADA_logar("Falha ao iniciar m\xF3"
-                      "dulo de entrada",
-                      -1);
-        ENTRADA_logar(erro, -1);
-        return 0;
-    }
+    if (const char* erro = engine_registrarModulo(M)) return ENTRADA_recusarInicio(erro);
     ENTRADA.janela = janela;
     // Before any entity, so entities start at 2. The window is not open yet: the body starts at (0, 0)
     // and follows the pointer from the first update.
     sf::Vector2i ponteiro = ENTRADA_lerPonteiro();
-    fisica_criarCorpo(PONTEIRO, ponteiro.x * 10L, ponteiro.y * 10L);
+    if (!fisica_criarCorpo(PONTEIRO, ponteiro.x * 10L, ponteiro.y * 10L) &&
+        fisica_existeCorpo(PONTEIRO) != 'S')
+        return ENTRADA_recusarInicio("Erro ao criar o corpo do ponteiro");
     for (unsigned& lista : ENTRADA.listas)
-        lista = engine_criarVetorPersistente(M);
+        if (!(lista = engine_criarVetorPersistente(M)))
+            return ENTRADA_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
     ENTRADA.foco = 'S';
     ENTRADA.dispositivo = 0;
     ENTRADA.elemento = 0;

@@ -27,8 +27,9 @@ enum { ENTRADA_TEXTO_MAXIMO = 65536 };
 // --- Module ---
 
 // Registers module 9, creates body 1 at the pointer and the seven subscription lists. The window
-// (owned by the caller, may be closed or null) is the one whose events are read. 1, or 0 when the
-// engine refuses the module (nothing is set up then).
+// (owned by the caller, may be closed or null) is the one whose events are read. 1, or 0 when it could
+// not start (the engine refused the module, or body 1 or a list could not be made), with the reason in
+// engine_pegarFalhaInicio; the module then stays inactive.
 int entrada_iniciar(char logar, sf::RenderWindow* janela);
 // Moves body 1 to the pointer, then handles every pending event in order: the window's, then those
 // given to entrada_adicionarEvento. Handlers run inside. 1, or 0 when the module is not running.

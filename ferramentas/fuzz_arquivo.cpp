@@ -10,8 +10,8 @@
 // and, as b / 4 % 2, whether reads in order have the XZ layer's worker thread decode ahead (0) or not.
 #include "arquivo/arquivo.h"
 #include "engine/engine.h"
-#include "testes/arquivo/comum.h"
-#include "testes/arquivo/memoria.h"
+#include "ferramentas/apoio/arquivos.h"
+#include "ferramentas/apoio/memoria.h"
 
 #include <cstdint>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "plataforma/plataforma.h"
 #include "plataforma/plataforma_interno.h"
-#include "testes/arquivo/memoria.h"
+#include "ferramentas/apoio/memoria.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>

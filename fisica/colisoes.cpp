@@ -5,8 +5,6 @@
 #include "fisica/fisica_interno.h"
 
 #include "engine/engine.h"
-#include "engine/engine_interno.h" // the entry layout of a name index, walked in key order below
-#include "entidades/entidades.h"
 
 #include <cmath>
 #include <cstdio>
@@ -32,7 +30,7 @@ void FISICA_chamarTratadores(unsigned corpo) {
         if (fisica_corpo(corpo) != c) return; // a handler destroyed the body
         _fisica_tratador* t =
             (_fisica_tratador*)engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_FISICA, tratadores, i);
-        if (t) entidades_entidade_chamarFuncao(t->entidade, t->funcao);
+        if (t) engine_chamarFuncao(t->entidade, t->funcao);
     }
 }
 
@@ -164,16 +162,17 @@ void FISICA_terminarColisoes() {
     FISICA.terminando = 'S';
     unsigned n = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.indiceColisoes);
     for (unsigned i = 1; i <= n; i++) {
-        _engine_indice* entrada = (_engine_indice*)engine_vetorPonteiro_pegarPonteiro(
-            ENGINE_MODULO_FISICA, FISICA.indiceColisoes, i);
-        if (!entrada) continue;
-        unsigned colisao = *(unsigned*)entrada->valor;
+        const char* nome = nullptr;
+        auto* guardado = (unsigned*)engine_vetorPonteiro_indice_pegarEntrada(ENGINE_MODULO_FISICA,
+                                                                             FISICA.indiceColisoes, i, &nome);
+        if (!guardado) continue;
+        unsigned colisao = *guardado;
         FISICA.colisaoAtual = colisao;
         _fisica_colisao* r = FISICA_pegarColisao(colisao);
         if (!r || FISICA.tempoAtual - r->tempo <= 40) continue;
         // At most one collision ends per update; the others end in the following ones.
         char chave[64];
-        snprintf(chave, sizeof chave, "%s", entrada->nome);
+        snprintf(chave, sizeof chave, "%s", nome);
         unsigned corpo1 = r->corpo1, corpo2 = r->corpo2;
         FISICA_chamarTratadores(corpo1);
         FISICA_chamarTratadores(corpo2);

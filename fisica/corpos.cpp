@@ -2,7 +2,6 @@
 // made dynamic it falls and answers to forces, impulses and velocities with the mass it has stored.
 #include "fisica/fisica_interno.h"
 
-#include "dados/dados.h"
 #include "engine/engine.h"
 
 #include <cmath>
@@ -373,7 +372,7 @@ void FISICA_aplicarMassa(_fisica_corpo* c) {
     FISICA_mudouColocacao(c);
 }
 
-void FISICA_registrarPropriedadesCorpo() {
+const char* FISICA_registrarPropriedadesCorpo() {
     const _engine_registroPropriedade propriedades[] = {
         {FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S'},
         {FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S'},
@@ -395,8 +394,8 @@ void FISICA_registrarPropriedadesCorpo() {
         {FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico, 'N'},
         {FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar, FISICA_mudarPodeRodar, 'S'},
     };
-    engine_registrarPropriedades(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedades,
-                                 sizeof propriedades / sizeof *propriedades);
+    return engine_registrarPropriedades(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedades,
+                                        sizeof propriedades / sizeof *propriedades);
 }
 
 _fisica_corpo* fisica_corpo(unsigned entidade) {
@@ -410,6 +409,19 @@ unsigned long fisica_corpo_pegarVersao(unsigned entidade) {
 
 char fisica_existeCorpo(unsigned entidade) {
     return fisica_corpo(entidade) ? 'S' : 'N';
+}
+
+// A body that could not be made whole leaves nothing behind. Returns 0, the refused creation's result.
+static unsigned FISICA_desfazerCorpo(_fisica_corpo* c, unsigned entidade) {
+    FISICA_logar("Falha ao criar corpo para entidade", entidade);
+    FISICA_logar(MEMORIA_INSUFICIENTE, -1);
+    delete c->rigido;
+    delete c->movimento;
+    delete c->forma;
+    engine_destruirVetorInteiro(ENGINE_MODULO_FISICA, c->configuracoes);
+    engine_destruirVetorPonteiro(ENGINE_MODULO_FISICA, c->tratadores);
+    engine_vetorPonteiro_limparPonteiro(ENGINE_MODULO_FISICA, FISICA.corpos, entidade); // frees c
+    return 0;
 }
 
 unsigned fisica_criarCorpo(unsigned entidade, long x, long y) {
@@ -438,26 +450,22 @@ unsigned fisica_criarCorpo(unsigned entidade, long x, long y) {
         btRigidBody::btRigidBodyConstructionInfo info(0, c->movimento, c->forma, btVector3(0, 0, 0));
         c->rigido = FISICA_novo<btRigidBody>(info);
     }
-    if (!c->configuracoes || !c->tratadores || !c->rigido) {
-        FISICA_logar("Falha ao criar corpo para entidade", entidade);
-        FISICA_logar(MEMORIA_INSUFICIENTE, -1);
-        delete c->rigido;
-        delete c->movimento;
-        delete c->forma;
-        engine_destruirVetorInteiro(ENGINE_MODULO_FISICA, c->configuracoes);
-        engine_destruirVetorPonteiro(ENGINE_MODULO_FISICA, c->tratadores);
-        engine_vetorPonteiro_limparPonteiro(ENGINE_MODULO_FISICA, FISICA.corpos, entidade); // frees c
-        return 0;
-    }
+    if (!c->configuracoes || !c->tratadores || !c->rigido) return FISICA_desfazerCorpo(c, entidade);
     c->rigido->setCollisionFlags(c->rigido->getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT |
                                  btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
     c->rigido->setActivationState(DISABLE_DEACTIVATION);
     c->rigido->setDamping(0.5f, 0.5f);
     btRigidBody* rigido = c->rigido;
-    FISICA_depois([entidade, rigido] {
-        _fisica_corpo* c = fisica_corpo(entidade);
-        if (c && c->rigido == rigido && !rigido->getBroadphaseHandle()) FISICA.mundo->addRigidBody(rigido);
-    });
+    try {
+        FISICA_depois([entidade, rigido] {
+            _fisica_corpo* c = fisica_corpo(entidade);
+            if (c && c->rigido == rigido && !rigido->getBroadphaseHandle())
+                FISICA.mundo->addRigidBody(rigido);
+        });
+    } catch (const std::bad_alloc&) {
+        FISICA.mundo->removeRigidBody(rigido); // whatever part of it the world took
+        return FISICA_desfazerCorpo(c, entidade);
+    }
     c->dinamico = 'N';
     FISICA_mudouColocacao(c);
     return entidade;
@@ -517,11 +525,8 @@ unsigned fisica_aplicarConfiguracao(unsigned config, unsigned entidade) {
 const char* fisica_cancelarConfiguracao(unsigned aplicada) {
     unsigned entidade =
         engine_configAplicada_pegarPosicao(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada);
-    if (const char* erro = engine_config_cancelar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada)) {
-        char prefixo[] = "Erro ao cancelar configuracao: ";
-        char* composto = dados_texto_concatenar(prefixo, erro);
-        return composto ? composto : erro; // with no room to compose it, the engine's text still says why
-    }
+    if (const char* erro = engine_config_cancelar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada))
+        return engine_comporErro("Erro ao cancelar configuracao: ", erro);
     _fisica_corpo* c = fisica_corpo(entidade);
     if (!c) return "Corpo configurado inexistente";
     unsigned n = engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_FISICA, c->configuracoes);

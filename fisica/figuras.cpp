@@ -207,13 +207,15 @@ void FISICA_removerAnexo(btCompoundShape* forma, _fisica_anexo* anexo) {
     free(anexo);
 }
 
-void FISICA_registrarPropriedadesFigura() {
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_FIGURA_DENSIDADE,
-                                FISICA_figura_pegarDensidade, FISICA_figura_mudarDensidade, 'S');
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_FIGURA_ATRITO,
-                                FISICA_figura_pegarAtrito, FISICA_figura_mudarAtrito, 'S');
-    engine_registrarPropriedade(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA_FIGURA_AMORTECIMENTO,
-                                FISICA_figura_pegarAmortecimento, FISICA_figura_mudarAmortecimento, 'S');
+const char* FISICA_registrarPropriedadesFigura() {
+    const _engine_registroPropriedade propriedades[] = {
+        {FISICA_FIGURA_DENSIDADE, FISICA_figura_pegarDensidade, FISICA_figura_mudarDensidade, 'S'},
+        {FISICA_FIGURA_ATRITO, FISICA_figura_pegarAtrito, FISICA_figura_mudarAtrito, 'S'},
+        {FISICA_FIGURA_AMORTECIMENTO, FISICA_figura_pegarAmortecimento, FISICA_figura_mudarAmortecimento,
+         'S'},
+    };
+    return engine_registrarPropriedades(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, propriedades,
+                                        sizeof propriedades / sizeof *propriedades);
 }
 
 unsigned fisica_criarRetangulo(int largura, int altura) {

@@ -45,7 +45,8 @@ enum {
 
 // --- Module lifecycle ---
 
-// Builds the world and registers module 2; taxa is accepted and not used. 1, or 0 when refused.
+// Builds the world and registers module 2; taxa is accepted and not used. 1, or 0 when it could not start
+// (the engine refused the module, or memory ran out), with the reason in engine_pegarFalhaInicio.
 int fisica_iniciar(char logar, int taxa);
 // Advances the module by passo milliseconds: configurations, held forces, the world step, the refresh
 // of body properties and at most one ending collision. Returns 1.

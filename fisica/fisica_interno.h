@@ -11,6 +11,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <functional>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -89,13 +90,20 @@ struct _fisica_estado {
 
 extern _fisica_estado FISICA;
 
-// A Bullet object made from Bullet's aligned allocator, or null when it has no memory: that allocator
-// answers null rather than throwing, so the object is built only on memory actually obtained. Release
+// A Bullet object made from Bullet's aligned allocator, or null when it has no memory: the module's
+// allocator throws std::bad_alloc where Bullet would build on null, and the refusal stops here. Release
 // with delete as usual.
 template <typename T, typename... A>
 T* FISICA_novo(A&&... argumentos) {
-    void* memoria = T::operator new(sizeof(T));
-    return memoria ? new (memoria) T(std::forward<A>(argumentos)...) : nullptr;
+    void* memoria = nullptr;
+    try {
+        memoria = T::operator new(sizeof(T));
+        return memoria ? new (memoria) T(std::forward<A>(argumentos)...) : nullptr;
+    } catch (const std::bad_alloc&) {
+        // The module's allocator refuses by throwing, also inside the constructor's own allocations.
+        if (memoria) T::operator delete(memoria);
+        return nullptr;
+    }
 }
 
 void FISICA_logar(const char* texto, long valor);
@@ -103,8 +111,9 @@ void FISICA_logar(const char* texto, long valor);
 void FISICA_depois(std::function<void()> f);
 void FISICA_executarAdiadas();
 
-void FISICA_registrarPropriedadesCorpo();
-void FISICA_registrarPropriedadesFigura();
+// Null, or the first registration's error text.
+const char* FISICA_registrarPropriedadesCorpo();
+const char* FISICA_registrarPropriedadesFigura();
 
 _fisica_figura* FISICA_pegarFigura(unsigned figura);
 // The Bullet part of a mass change on a dynamic body.

@@ -2,11 +2,14 @@
 //
 // The world is Bullet's discrete dynamics world with the 2D convex algorithm for every pair of figures
 // (each figure enters a body as a btConvex2dShape), gravity 980 px/s² downward, fixed 1/60 s steps.
-// Depends on the engine core (registry, vectors, configurations) and, through collision handlers, on
-// the entities module.
+// Depends on the engine core (registry, vectors, configurations); collision handlers reach entity
+// functions through the engine's dispatcher.
 #include "fisica/fisica_interno.h"
 
 #include "engine/engine.h"
+
+#include <cstdlib>
+#include <new>
 
 _fisica_estado FISICA;
 
@@ -42,21 +45,17 @@ void FISICA_aoFimDoPassoInterno(btDynamicsWorld*, btScalar) {
 
 } // namespace
 
-int fisica_iniciar(char logar, int taxa) {
-    (void)taxa;
-    FISICA.logar = logar;
-    FISICA_logar("Iniciando m\xF3"
-                 "dulo de f\xEDsica",
-                 -1);
-    if (const char* erro = engine_registrarModulo(ENGINE_MODULO_FISICA)) {
-        FISICA_logar("Falha ao iniciar m\xF3"
-                     "dulo de f\xEDsica",
-                     -1);
-        FISICA_logar(erro, -1);
-        return 0;
-    }
-    FISICA.colisaoAtual = 0;
+namespace {
 
+// Bullet's own allocations: a refusal becomes std::bad_alloc instead of a constructor run on null, so a
+// start without memory can fail cleanly.
+void* FISICA_alocar(size_t bytes) {
+    void* bloco = malloc(bytes);
+    if (!bloco) throw std::bad_alloc();
+    return bloco;
+}
+
+void FISICA_construirMundo() {
     FISICA.broadphase = new btDbvtBroadphase();
     FISICA.configuracao = new btDefaultCollisionConfiguration();
     FISICA.despachante = new btCollisionDispatcher(FISICA.configuracao);
@@ -81,22 +80,55 @@ int fisica_iniciar(char logar, int taxa) {
     // body that collisions see by a whole step.
     FISICA.mundo->setLatencyMotionStateInterpolation(false);
     FISICA.mundo->setInternalTickCallback(FISICA_aoFimDoPassoInterno);
+}
 
+const char* FISICA_criarColecoes() {
+    FISICA.corpos = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
+    FISICA.figuras = engine_criarVetorPersistente(ENGINE_MODULO_FISICA);
+    FISICA.colisoes = engine_criarVetorPersistente(ENGINE_MODULO_FISICA);
+    FISICA.indiceColisoes = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
+    if (!FISICA.corpos || !FISICA.figuras || !FISICA.colisoes || !FISICA.indiceColisoes)
+        return ENGINE_MEMORIA_INSUFICIENTE;
+    const char* erro = engine_registrarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO);
+    if (!erro) erro = FISICA_registrarPropriedadesCorpo();
+    if (!erro) erro = engine_registrarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA);
+    if (!erro) erro = FISICA_registrarPropriedadesFigura();
+    return erro;
+}
+
+// The start's result is only 1 or 0: the reason goes to the engine for the program to print.
+int FISICA_recusarInicio(const char* erro) {
+    FISICA_logar("Falha ao iniciar m\xF3"
+                 "dulo de f\xEDsica",
+                 -1);
+    FISICA_logar(erro, -1);
+    engine_mudarFalhaInicio(ENGINE_MODULO_FISICA, erro);
+    return 0;
+}
+
+} // namespace
+
+int fisica_iniciar(char logar, int taxa) {
+    (void)taxa;
+    FISICA.logar = logar;
+    FISICA_logar("Iniciando m\xF3"
+                 "dulo de f\xEDsica",
+                 -1);
+    if (const char* erro = engine_registrarModulo(ENGINE_MODULO_FISICA)) return FISICA_recusarInicio(erro);
+    FISICA.colisaoAtual = 0;
+    btAlignedAllocSetCustom(FISICA_alocar, free);
+    try {
+        FISICA_construirMundo();
+    } catch (const std::bad_alloc&) {
+        // What was built stays for fisica_finalizar, which the program runs after a failed start.
+        return FISICA_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
+    }
     FISICA.tempoAtual = 0;
     FISICA.iniciando = 'N';
     FISICA.terminando = 'N';
     FISICA.noPasso = false;
     FISICA.adiadas.clear();
-    FISICA.corpos = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
-    FISICA.figuras = engine_criarVetorPersistente(ENGINE_MODULO_FISICA);
-    FISICA.colisoes = engine_criarVetorPersistente(ENGINE_MODULO_FISICA);
-    FISICA.indiceColisoes = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
-
-    engine_registrarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO);
-    FISICA_registrarPropriedadesCorpo();
-    engine_registrarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA);
-    FISICA_registrarPropriedadesFigura();
-
+    if (const char* erro = FISICA_criarColecoes()) return FISICA_recusarInicio(erro);
     FISICA_logar("M\xF3"
                  "dulo de f\xEDsica iniciado com sucesso",
                  -1);

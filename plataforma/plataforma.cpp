@@ -10,13 +10,15 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 #include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 static const char* const PLATAFORMA_ERRO_RECURSOS = "Erro ao abrir arquivo de recursos";
 static const unsigned PLATAFORMA_BLOCO_CIFRA = 16; // bytes of one block of the archive's cipher
@@ -76,17 +78,19 @@ static unsigned PLATAFORMA_abrirCamadas(_arquivo* arquivo, const char** motivo) 
 }
 
 // Why the archive file itself cannot be read, in the user's terms; erro is the system's error number.
+// Written into a buffer of the module's: the reason may be that memory ran out.
 static const char* PLATAFORMA_motivoSemArquivo(const char* caminho, bool pasta, int erro) {
-    static std::string motivo;
+    static char motivo[PATH_MAX + 256];
     if (pasta) {
-        motivo = std::string(caminho) + " e uma pasta, nao um arquivo";
-    } else {
-        std::error_code semPasta;
-        motivo = std::string(caminho) + " nao pode ser lido em " +
-                 std::filesystem::current_path(semPasta).string() + ": " + strerror(erro) +
-                 " (o jogo o procura na pasta de trabalho)";
+        snprintf(motivo, sizeof motivo, "%s e uma pasta, nao um arquivo", caminho);
+        return motivo;
     }
-    return motivo.c_str();
+    char pastaDeTrabalho[PATH_MAX];
+    if (!getcwd(pastaDeTrabalho, sizeof pastaDeTrabalho))
+        snprintf(pastaDeTrabalho, sizeof pastaDeTrabalho, ".");
+    snprintf(motivo, sizeof motivo, "%s nao pode ser lido em %s: %s (o jogo o procura na pasta de trabalho)",
+             caminho, pastaDeTrabalho, strerror(erro));
+    return motivo;
 }
 
 const char* plataforma_iniciar(char log) {
@@ -99,8 +103,8 @@ const char* plataforma_iniciar(char log) {
     PLATAFORMA.recursos = 0;
     char caminho[] = "recursos.dad";
     // A folder opens like an empty file on some systems: it must not pass for a damaged archive.
-    std::error_code semPasta;
-    bool pasta = std::filesystem::is_directory(caminho, semPasta);
+    struct stat estado;
+    bool pasta = stat(caminho, &estado) == 0 && S_ISDIR(estado.st_mode);
     errno = 0;
     _arquivo* arquivo = pasta ? nullptr : plataforma_lerArquivo(caminho);
     if (!arquivo) PLATAFORMA.motivo = PLATAFORMA_motivoSemArquivo(caminho, pasta, errno);

@@ -4,6 +4,7 @@
 
 #include "arquivo/arquivo.h"
 #include "audio/audio.h"
+#include "conteudo/conteudo.h"
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "entidades/entidades.h"
@@ -34,33 +35,97 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
     return opcoes;
 }
 
+namespace {
+
+// Why a module whose start answers only 1 or 0 could not start.
+const char* PRINCIPAL_falha(unsigned modulo) {
+    const char* motivo = engine_pegarFalhaInicio(modulo);
+    return motivo ? motivo : "Falha sem motivo";
+}
+
+const char* PRINCIPAL_iniciarEngine(const _principal_opcoes*, sf::RenderWindow*) {
+    return engine_iniciar(true);
+}
+
+const char* PRINCIPAL_iniciarTempo(const _principal_opcoes* opcoes, sf::RenderWindow*) {
+    // Millisecond ticks: every module's time is in milliseconds.
+    return tempo_iniciar(opcoes->log, 1000) ? nullptr : PRINCIPAL_falha(ENGINE_MODULO_TEMPO);
+}
+
+const char* PRINCIPAL_iniciarFisica(const _principal_opcoes* opcoes, sf::RenderWindow*) {
+    return fisica_iniciar(opcoes->log, 1000) ? nullptr : PRINCIPAL_falha(ENGINE_MODULO_FISICA);
+}
+
+const char* PRINCIPAL_iniciarVideo(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
+    return video_iniciar(opcoes->log, opcoes->telaCheia, opcoes->vsync, janela);
+}
+
+const char* PRINCIPAL_iniciarAudio(const _principal_opcoes* opcoes, sf::RenderWindow*) {
+    // Without a sound device the module still starts, and the game goes on silently.
+    return audio_iniciar(opcoes->log) ? nullptr : PRINCIPAL_falha(ENGINE_MODULO_AUDIO);
+}
+
+const char* PRINCIPAL_iniciarDados(const _principal_opcoes* opcoes, sf::RenderWindow*) {
+    return dados_iniciar(opcoes->log);
+}
+
+const char* PRINCIPAL_iniciarEntrada(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
+    // Makes body 1, the pointer's, before any entity exists.
+    return entrada_iniciar(opcoes->log, janela) ? nullptr : PRINCIPAL_falha(ENGINE_MODULO_ENTRADA);
+}
+
+const char* PRINCIPAL_iniciarArquivo(const _principal_opcoes* opcoes, sf::RenderWindow*) {
+    arquivo_iniciar(opcoes->log);
+    return engine_pegarFalhaInicio(ENGINE_MODULO_ARQUIVO);
+}
+
+// Without the resource archive there is nothing to show.
+const char* PRINCIPAL_iniciarPlataforma(const _principal_opcoes* opcoes, sf::RenderWindow*) {
+    return plataforma_iniciar(opcoes->log);
+}
+
+const char* PRINCIPAL_iniciarEntidades(const _principal_opcoes* opcoes, sf::RenderWindow*) {
+    // Decoding the level's pictures ahead on the second core (video_anteciparImagens) stays off: with
+    // the liblzma worker and the renderer's threads it shows no start-up gain on two cores.
+    plataforma_guardarMemoriaLivre(); // each picture decodes into memory the previous one freed
+    const char* erro = entidades_iniciar(opcoes->log); // the game content builds the whole level here
+    // Decoded pictures are megabytes each and freed once uploaded; a software renderer keeps its GPU
+    // copies in process memory too, so what the allocator kept of them goes back to the system.
+    plataforma_devolverMemoriaLivre();
+    return erro;
+}
+
+} // namespace
+
+const _principal_modulo PRINCIPAL_MODULOS[] = {
+    {"Erro ao iniciar o modulo engine: ", PRINCIPAL_iniciarEngine, nullptr},
+    {"Erro ao iniciar o modulo de tempo: ", PRINCIPAL_iniciarTempo, nullptr},
+    {"Erro ao iniciar o modulo de fisica: ", PRINCIPAL_iniciarFisica, nullptr},
+    {"Erro ao iniciar o modulo de video: ", PRINCIPAL_iniciarVideo, nullptr},
+    {"Erro ao iniciar o modulo de audio: ", PRINCIPAL_iniciarAudio, nullptr},
+    {"Erro ao iniciar o modulo de dados: ", PRINCIPAL_iniciarDados, nullptr},
+    {"Erro ao iniciar o modulo de entrada: ", PRINCIPAL_iniciarEntrada, nullptr},
+    {"Erro ao iniciar o modulo de arquivo: ", PRINCIPAL_iniciarArquivo, nullptr},
+    // The archive's own text ("Erro ao abrir arquivo de recursos") names it; the layer that refused it
+    // follows.
+    {"", PRINCIPAL_iniciarPlataforma, plataforma_pegarMotivo},
+    {"Erro ao iniciar o modulo de entidades: ", PRINCIPAL_iniciarEntidades, nullptr},
+};
+const unsigned PRINCIPAL_QUANTIDADE_MODULOS = sizeof PRINCIPAL_MODULOS / sizeof *PRINCIPAL_MODULOS;
+
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
     // One generator for the whole program; the first draw after seeding is thrown away.
     dados_gerador_semear(static_cast<unsigned>(time(nullptr)));
     dados_gerador_sortear();
-
-    engine_iniciar(true);
-    tempo_iniciar(opcoes->log, 1000); // millisecond ticks: every module's time is in milliseconds
-    fisica_iniciar(opcoes->log, 1000);
-    video_iniciar(opcoes->log, opcoes->telaCheia, opcoes->vsync, janela);
-    audio_iniciar(opcoes->log); // without a sound device the game goes on silently
-    dados_iniciar(opcoes->log);
-    entrada_iniciar(opcoes->log, janela); // makes body 1, the pointer's, before any entity exists
-    arquivo_iniciar(opcoes->log);
-    // Without the resource archive there is nothing to show: report it, with the reason on the same
-    // line, and go straight to shut-down.
-    if (const char* erro = plataforma_iniciar(opcoes->log)) {
-        const char* motivo = plataforma_pegarMotivo();
-        fprintf(stderr, "%s%s%s\n", erro, motivo ? ": " : "", motivo ? motivo : "");
-        return false;
+    entidades_mudarRegistro(conteudo_registrar_entidades);
+    for (const _principal_modulo& modulo : PRINCIPAL_MODULOS) {
+        if (const char* erro = modulo.iniciar(opcoes, janela)) {
+            // Regardless of -log: a game that cannot start says why, on one line.
+            const char* motivo = modulo.motivo ? modulo.motivo() : nullptr;
+            fprintf(stderr, "%s%s%s%s\n", modulo.prefixo, erro, motivo ? ": " : "", motivo ? motivo : "");
+            return false;
+        }
     }
-    // Decoding the level's pictures ahead on the second core (video_anteciparImagens) stays off: with
-    // the liblzma worker and the renderer's threads it shows no start-up gain on two cores.
-    plataforma_guardarMemoriaLivre(); // each picture decodes into memory the previous one freed
-    entidades_iniciar(opcoes->log);   // the game content builds the whole level here
-    // Decoded pictures are megabytes each and freed once uploaded; a software renderer keeps its GPU
-    // copies in process memory too, so what the allocator kept of them goes back to the system.
-    plataforma_devolverMemoriaLivre();
     if (janela) video_criarJanela(); // the harness runs the game logic alone without one
     return true;
 }

@@ -16,10 +16,22 @@ struct _principal_opcoes {
 
 // Arguments are compared whole and case-sensitively; anything else is ignored, repeats are harmless.
 _principal_opcoes principal_lerOpcoes(int argc, char** argv);
+// One module's start as the program runs it: null, or why the module could not start.
+struct _principal_modulo {
+    const char* prefixo; // of the failure line, naming the module
+    const char* (*iniciar)(const _principal_opcoes* opcoes, sf::RenderWindow* janela);
+    const char* (*motivo)(); // null, or what the line adds after the error: why, in more detail
+};
+// Every module in the one order that lets each find what it needs already registered, the game content
+// last (through the entities module).
+extern const _principal_modulo PRINCIPAL_MODULOS[];
+extern const unsigned PRINCIPAL_QUANTIDADE_MODULOS;
+
 // Seeds the generator and starts every module in order, the game content and the window included.
 // Without a window (null) nothing needs a display: the game logic runs, nothing is drawn or read from
-// the keyboard, and texts have no size. Returns false when the resource archive could not be opened (its
-// message is already printed): then the game must not run, only the shut-down.
+// the keyboard, and texts have no size. Returns false at the first module that could not start, after one
+// line on the standard error stream naming the module and the reason: then the game must not run, only
+// the shut-down.
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela);
 // One frame after the clock has advanced by `passo` milliseconds: every module's update, in order.
 void principal_atualizar(int passo);
@@ -36,5 +48,6 @@ enum { PRINCIPAL_SAIDA_OK = 0, PRINCIPAL_SAIDA_FALHA = 1 };
 void principal_mostrarAjuda();
 
 // The whole run: PRINCIPAL_SAIDA_OK after the window was closed or the help was printed,
-// PRINCIPAL_SAIDA_FALHA when the game could not start (no display, no readable resource archive).
+// PRINCIPAL_SAIDA_FALHA when the game could not start (no display, no readable resource archive, a module
+// that could not start).
 int principal_executar(int argc, char** argv);

@@ -4,7 +4,6 @@
 #include "tempo/tempo.h"
 
 #include "engine/engine.h"
-#include "entidades/entidades.h"
 
 #include <condition_variable>
 #include <cstdint>
@@ -103,9 +102,15 @@ static const char* TEMPO_cronometro_mudarTempo(unsigned, long) {
 // Module
 // ---------------------------------------------------------------------------------------------------
 
+// The start's result is only 1 or 0: the reason goes to the engine for the program to print.
+static int TEMPO_recusarInicio(const char* erro) {
+    engine_mudarFalhaInicio(M, erro);
+    return 0;
+}
+
 int tempo_iniciar(char log, unsigned taxa) {
     TEMPO.log = log;
-    if (engine_registrarModulo(M)) return 0;
+    if (const char* erro = engine_registrarModulo(M)) return TEMPO_recusarInicio(erro);
     if (taxa == 0) taxa = 1000;
     if (!TEMPO.relogio.ler) tempo_mudarRelogio(nullptr);
     TEMPO.duracaoTick = static_cast<int32_t>(1000000u / taxa);
@@ -119,10 +124,12 @@ int tempo_iniciar(char log, unsigned taxa) {
     TEMPO.relogio.ler(&TEMPO.ultimoSegundos, &TEMPO.ultimoMicrossegundos);
     TEMPO.eventos = engine_criarVetorPersistente(M);
     TEMPO.cronometros = engine_criarVetorPersistente(M);
-    engine_registrarModelo(M, TEMPO_MODELO_CRONOMETRO);
-    engine_registrarPropriedade(M, TEMPO_MODELO_CRONOMETRO, TEMPO_CRONOMETRO_TEMPO,
-                                TEMPO_cronometro_pegarTempo, TEMPO_cronometro_mudarTempo, 'S');
-    return 1;
+    if (!TEMPO.eventos || !TEMPO.cronometros) return TEMPO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
+    const char* erro = engine_registrarModelo(M, TEMPO_MODELO_CRONOMETRO);
+    if (!erro)
+        erro = engine_registrarPropriedade(M, TEMPO_MODELO_CRONOMETRO, TEMPO_CRONOMETRO_TEMPO,
+                                           TEMPO_cronometro_pegarTempo, TEMPO_cronometro_mudarTempo, 'S');
+    return erro ? TEMPO_recusarInicio(erro) : 1;
 }
 
 unsigned tempo_aguardar() {
@@ -149,7 +156,7 @@ static void TEMPO_dispararEventos() {
         if (!evento || evento->lote >= TEMPO.lote || evento->vencimento > TEMPO.atual) continue;
         char* funcao = evento->funcao;
         evento->funcao = nullptr;
-        entidades_entidade_chamarFuncao(evento->entidade, funcao);
+        engine_chamarFuncao(evento->entidade, funcao);
         free(funcao);
         // The call may have destroyed the event itself; remove it only if it is still this one.
         auto* depois =

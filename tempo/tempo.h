@@ -8,7 +8,8 @@ enum { TEMPO_MODELO_CRONOMETRO = 1 };
 // Chronometer property (model TEMPO_MODELO_CRONOMETRO): ticks since the chronometer was created.
 enum { TEMPO_CRONOMETRO_TEMPO = 1 };
 
-// Starts the module with `taxa` ticks per second. Returns 1, or 0 if the module could not register.
+// Starts the module with `taxa` ticks per second. Returns 1, or 0 when it could not start, with the reason
+// left in engine_pegarFalhaInicio(ENGINE_MODULO_TEMPO).
 int tempo_iniciar(char log, unsigned taxa);
 // Waits until at least one tick has passed since the last frame, then advances the clock by the whole
 // ticks measured (firing due events) and returns them.

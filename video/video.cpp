@@ -48,6 +48,15 @@ static void VIDEO_registrarPropriedades() {
     VIDEO_registrarPropriedadesCamera();
 }
 
+static const char* VIDEO_recusarInicio(const char* erro) {
+    VIDEO_logar("Falha ao iniciar m\xF3"
+                "dulo de v\xED"
+                "deo",
+                -1);
+    VIDEO_logar(erro, -1);
+    return erro;
+}
+
 const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWindow* janela) {
     VIDEO.logar = logar;
     VIDEO.desenhar = 'S';
@@ -55,15 +64,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
                 "dulo de v\xED"
                 "deo",
                 -1);
-    const char* erro = engine_registrarModulo(ENGINE_MODULO_VIDEO);
-    if (erro) {
-        VIDEO_logar("Falha ao iniciar m\xF3"
-                    "dulo de v\xED"
-                    "deo",
-                    -1);
-        VIDEO_logar(erro, -1);
-        return erro;
-    }
+    if (const char* erro = engine_registrarModulo(ENGINE_MODULO_VIDEO)) return VIDEO_recusarInicio(erro);
 
     sf::VideoMode desktop = janela ? sf::VideoMode::getDesktopMode() : sf::VideoMode(0, 0);
     VIDEO.larguraJanela = desktop.width;
@@ -90,6 +91,9 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     VIDEO.camadas = engine_criarVetorPonteiro(ENGINE_MODULO_VIDEO);
     VIDEO.impressoes = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
     VIDEO.ligacoes = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
+    if (!VIDEO.cameras || !VIDEO.referencias || !VIDEO.visoes || !VIDEO.texturas || !VIDEO.fontes ||
+        !VIDEO.camadas || !VIDEO.impressoes || !VIDEO.ligacoes)
+        return VIDEO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
 
     VIDEO_registrarPropriedades();
 

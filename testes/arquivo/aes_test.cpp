@@ -1,6 +1,6 @@
 #include "arquivo/AES.h"
-#include "comum.h"
-#include "memoria.h"
+#include "ferramentas/apoio/arquivos.h"
+#include "ferramentas/apoio/memoria.h"
 
 #include <gtest/gtest.h>
 

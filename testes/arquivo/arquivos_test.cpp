@@ -1,6 +1,6 @@
-#include "comum.h"
+#include "ferramentas/apoio/arquivos.h"
 #include "falhas/alocacao.h"
-#include "memoria.h"
+#include "ferramentas/apoio/memoria.h"
 #include "plataforma/plataforma.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "comum.h"
-#include "memoria.h"
+#include "ferramentas/apoio/arquivos.h"
+#include "ferramentas/apoio/memoria.h"
 
 #include <gtest/gtest.h>
 

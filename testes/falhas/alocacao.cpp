@@ -1,4 +1,5 @@
 #include "falhas/alocacao.h"
+#include <cerrno>
 
 #include <cstddef>
 
@@ -22,6 +23,7 @@ bool recusar() {
         return false;
     }
     recusadas++;
+    errno = ENOMEM; // as the C library's own refusal: callers such as pthread_create rely on it
     return true;
 }
 

@@ -8,7 +8,7 @@
 #include "engine/engine.h"
 #include "plataforma/plataforma.h"
 #include "principal/principal.h"
-#include "testes/arquivo/memoria.h"
+#include "ferramentas/apoio/memoria.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-// Helpers shared by the file tests: reproducible contents, whole-stream reads, and a fresh module.
+// Helpers shared by the archive tests and fuzzers: reproducible contents, whole-stream reads, a fresh module.
 #pragma once
 
 #include "arquivo/arquivo.h"
