@@ -11,6 +11,7 @@
 #include "audio/audio_interno.h"
 
 #include "engine/engine.h"
+#include "engine/propriedades.h"
 #include "fisica/fisica.h"
 #include "plataforma/plataforma.h"
 #include "video/video.h"
@@ -29,7 +30,7 @@
 
 namespace {
 const unsigned M = ENGINE_MODULO_AUDIO;
-const char* const LISTA_INVALIDA = "Lista invalida";
+constexpr char LISTA_INVALIDA[] = "Lista invalida";
 } // namespace
 
 // Holding one of these keeps SFML's audio device open: the device is opened with the first sound
@@ -101,99 +102,22 @@ const char* AUDIO_mudarVolumeGlobal(unsigned, long valor) {
     return nullptr;
 }
 
-long AUDIO_lista_pegarVolume(unsigned lista) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    return l ? l->volume : 0;
-}
+using AUDIO_Listas = engine_propriedades<sf::Lista, AUDIO_pegarLista, LISTA_INVALIDA>;
+using AUDIO_Configuracoes = engine_configuracoes<M, AUDIO_MODELO_LISTA>;
 
-const char* AUDIO_lista_mudarVolume(unsigned lista, long valor) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return "Lista invalida ao mudar volume";
+// The stored volume also reaches the stream at once; the frame's placement scales it later.
+static const char* AUDIO_lista_mudarVolume(sf::Lista* l, long valor) {
     l->volume = valor;
     if (AUDIO.semSom != 'S') l->setVolume(AUDIO_percentual(valor));
     return nullptr;
 }
 
-long AUDIO_lista_pegarVelocidade(unsigned lista) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    return l ? l->velocidade : 0;
-}
-
-const char* AUDIO_lista_mudarVelocidade(unsigned lista, long valor) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return "Lista invalida ao mudar velocidade";
-    l->velocidade = valor;
-    return nullptr;
-}
-
-long AUDIO_lista_pegarLocal(unsigned lista) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    return l ? l->local : 0;
-}
-
-const char* AUDIO_lista_mudarLocal(unsigned lista, long valor) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return "Lista invalida ao mudar local";
-    l->local = valor;
-    return nullptr;
-}
-
-long AUDIO_lista_pegarX(unsigned lista) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    return l ? l->x : 0;
-}
-
-const char* AUDIO_lista_mudarX(unsigned lista, long valor) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return "Lista invalida ao mudar local";
-    l->x = valor;
-    return nullptr;
-}
-
-long AUDIO_lista_pegarY(unsigned lista) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    return l ? l->y : 0;
-}
-
-const char* AUDIO_lista_mudarY(unsigned lista, long valor) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return "Lista invalida ao mudar local";
-    l->y = valor;
-    return nullptr;
-}
-
-long AUDIO_lista_pegarProfundidade(unsigned lista) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    return l ? l->profundidade : 0;
-}
-
-const char* AUDIO_lista_mudarProfundidade(unsigned lista, long valor) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return "Lista invalida ao mudar volume";
-    l->profundidade = valor;
-    return nullptr;
-}
-
-long AUDIO_lista_pegarDistancia(unsigned lista) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    return l ? l->distancia : 0;
-}
-
-const char* AUDIO_lista_mudarDistancia(unsigned lista, long valor) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return "Lista invalida ao mudar volume";
-    l->distancia = valor;
-    return nullptr;
-}
-
 // An action is not a state: it always reads 0, so every write sends it again.
-long AUDIO_lista_pegarAcao(unsigned) {
+static long AUDIO_lista_pegarAcao(unsigned) {
     return 0;
 }
 
-const char* AUDIO_lista_mudarAcao(unsigned lista, long valor) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return LISTA_INVALIDA;
+static const char* AUDIO_lista_agir(sf::Lista* l, long valor) {
     switch (valor) {
     case AUDIO_ACAO_REPRODUZIR:
         l->play();
@@ -210,23 +134,27 @@ const char* AUDIO_lista_mudarAcao(unsigned lista, long valor) {
     return nullptr;
 }
 
-static void AUDIO_registrarPropriedades() {
-    engine_registrarModelo(M, AUDIO_MODELO_OUVINTE);
-    engine_registrarPropriedade(M, AUDIO_MODELO_OUVINTE, AUDIO_OUVINTE_VOLUME, AUDIO_pegarVolumeGlobal,
-                                AUDIO_mudarVolumeGlobal, 'S');
-    engine_registrarModelo(M, AUDIO_MODELO_LISTA);
-    const _engine_registroPropriedade propriedades[] = {
-        {AUDIO_LISTA_VOLUME, AUDIO_lista_pegarVolume, AUDIO_lista_mudarVolume, 'S'},
-        {AUDIO_LISTA_VELOCIDADE, AUDIO_lista_pegarVelocidade, AUDIO_lista_mudarVelocidade, 'S'},
-        {AUDIO_LISTA_LOCAL, AUDIO_lista_pegarLocal, AUDIO_lista_mudarLocal, 'S'},
-        {AUDIO_LISTA_X, AUDIO_lista_pegarX, AUDIO_lista_mudarX, 'N'},
-        {AUDIO_LISTA_Y, AUDIO_lista_pegarY, AUDIO_lista_mudarY, 'N'},
-        {AUDIO_LISTA_PROFUNDIDADE, AUDIO_lista_pegarProfundidade, AUDIO_lista_mudarProfundidade, 'N'},
-        {AUDIO_LISTA_DISTANCIA, AUDIO_lista_pegarDistancia, AUDIO_lista_mudarDistancia, 'N'},
-        {AUDIO_LISTA_ACAO, AUDIO_lista_pegarAcao, AUDIO_lista_mudarAcao, 'S'},
+// Null, or the first registration's error text.
+static const char* AUDIO_registrarPropriedades() {
+    const char* erro = engine_registrarModelo(M, AUDIO_MODELO_OUVINTE);
+    const _engine_registroPropriedade ouvinte[] = {
+        {AUDIO_OUVINTE_VOLUME, AUDIO_pegarVolumeGlobal, AUDIO_mudarVolumeGlobal, 'S', "volume"},
     };
-    engine_registrarPropriedades(M, AUDIO_MODELO_LISTA, propriedades,
-                                 sizeof propriedades / sizeof *propriedades);
+    if (!erro) erro = engine_registrarTabela(M, AUDIO_MODELO_OUVINTE, ouvinte);
+    if (!erro) erro = engine_registrarModelo(M, AUDIO_MODELO_LISTA);
+    using L = sf::Lista;
+    const _engine_registroPropriedade lista[] = {
+        AUDIO_Listas::propriedade<&L::volume, AUDIO_lista_mudarVolume>(AUDIO_LISTA_VOLUME, "volume"),
+        AUDIO_Listas::propriedade<&L::velocidade>(AUDIO_LISTA_VELOCIDADE, "velocidade"),
+        AUDIO_Listas::propriedade<&L::local>(AUDIO_LISTA_LOCAL, "local"),
+        AUDIO_Listas::propriedade<&L::x>(AUDIO_LISTA_X, "x", 'N'),
+        AUDIO_Listas::propriedade<&L::y>(AUDIO_LISTA_Y, "y", 'N'),
+        AUDIO_Listas::propriedade<&L::profundidade>(AUDIO_LISTA_PROFUNDIDADE, "profundidade", 'N'),
+        AUDIO_Listas::propriedade<&L::distancia>(AUDIO_LISTA_DISTANCIA, "distancia", 'N'),
+        AUDIO_Listas::propriedade<AUDIO_lista_pegarAcao, AUDIO_lista_agir>(AUDIO_LISTA_ACAO, "acao"),
+    };
+    if (!erro) erro = engine_registrarTabela(M, AUDIO_MODELO_LISTA, lista);
+    return erro;
 }
 
 // ---------------------------------------------------------------------------------------------------
@@ -294,7 +222,7 @@ int audio_iniciar(char log) {
     AUDIO.listas = engine_criarVetorPersistente(M);
     if (!AUDIO.listas) return AUDIO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
     AUDIO.avisados.clear();
-    AUDIO_registrarPropriedades();
+    if (const char* erro = AUDIO_registrarPropriedades()) return AUDIO_recusarInicio(erro);
     try {
         AUDIO_abrirDispositivo();
     } catch (const std::bad_alloc&) {
@@ -320,7 +248,7 @@ int audio_atualizar(int passo) {
                 "dulo de audio com tempo atual",
                 static_cast<int>(AUDIO.relogio));
     engine_config_configurar(M, AUDIO_MODELO_OUVINTE, AUDIO.relogio, passo);
-    engine_config_configurar(M, AUDIO_MODELO_LISTA, AUDIO.relogio, passo);
+    AUDIO_Configuracoes::configurar(AUDIO.relogio, passo);
 
     for (unsigned h = engine_vetorPersistente_pegarTamanho(M, AUDIO.listas); h >= 1; h--) {
         sf::Lista* l = AUDIO_pegarLista(h);
@@ -443,15 +371,15 @@ const char* audio_lista_pularPara(unsigned int lista, unsigned int destino, long
 }
 
 const char* audio_lista_reproduzir(unsigned int lista) {
-    return AUDIO_lista_mudarAcao(lista, AUDIO_ACAO_REPRODUZIR);
+    return AUDIO_Listas::mudar<AUDIO_lista_agir>(lista, AUDIO_ACAO_REPRODUZIR);
 }
 
 const char* audio_lista_pausar(unsigned int lista) {
-    return AUDIO_lista_mudarAcao(lista, AUDIO_ACAO_PAUSAR);
+    return AUDIO_Listas::mudar<AUDIO_lista_agir>(lista, AUDIO_ACAO_PAUSAR);
 }
 
 const char* audio_lista_parar(unsigned int lista) {
-    return AUDIO_lista_mudarAcao(lista, AUDIO_ACAO_PARAR);
+    return AUDIO_Listas::mudar<AUDIO_lista_agir>(lista, AUDIO_ACAO_PARAR);
 }
 
 // Drops every record of the application from the list's vector.
@@ -467,13 +395,12 @@ const char* audio_destruirLista(unsigned int lista) {
     while (engine_vetorInteiro_pegarTamanho(M, l->configuracoes) > 0) {
         unsigned aplicada = static_cast<unsigned>(engine_vetorInteiro_pegarNumero(M, l->configuracoes, 1));
         // An application cancelled elsewhere may have handed its handle to another object's.
-        if (engine_configAplicada_pegarPosicao(M, AUDIO_MODELO_LISTA, aplicada) == lista)
-            audio_cancelarConfigLista(aplicada);
+        if (AUDIO_Configuracoes::pegarPosicao(aplicada) == lista) audio_cancelarConfigLista(aplicada);
         AUDIO_esquecerAplicacao(l, aplicada);
     }
     // Those the game applied straight through the engine are not recorded with the list: none may write
     // into the list once it is gone, or into the next list given its handle.
-    engine_config_cancelarPosicao(M, AUDIO_MODELO_LISTA, lista);
+    AUDIO_Configuracoes::cancelarPosicao(lista);
     engine_destruirVetorInteiro(M, l->configuracoes);
     AUDIO_avisarDanos(l);
     AUDIO_semDispositivo([l] { l->~Lista(); }); // stops the stream and joins every thread
@@ -495,83 +422,75 @@ int audio_pegarVolumeGlobal() {
 
 unsigned int audio_configurarLista() {
     AUDIO_logar("Configurando lista", -1);
-    return engine_criarConfig(M, AUDIO_MODELO_LISTA);
+    return AUDIO_Configuracoes::criar();
 }
 
 unsigned int audio_config_criarPonto(unsigned int config, unsigned int destino, long acao) {
     AUDIO_logar("Criando ponto para a configura\xE7\xE3o de lista", static_cast<int>(config));
-    return engine_config_criarPonto(M, AUDIO_MODELO_LISTA, config, destino, acao);
+    return AUDIO_Configuracoes::criarPonto(config, destino, acao);
 }
 
 const char* audio_config_passarTempo(unsigned int config, long tempo) {
     AUDIO_logar("Passando", static_cast<int>(tempo));
     AUDIO_logar("...na configura\xE7\xE3o", static_cast<int>(config));
-    return engine_config_passarTempo(M, AUDIO_MODELO_LISTA, config, tempo);
-}
-
-static const char* AUDIO_continua(unsigned config, unsigned propriedade, long valor) {
-    return engine_config_mudarPropriedadeContinua(M, AUDIO_MODELO_LISTA, config, propriedade, valor);
-}
-
-static const char* AUDIO_discreta(unsigned config, unsigned propriedade, long valor) {
-    return engine_config_mudarPropriedadeDiscreta(M, AUDIO_MODELO_LISTA, config, propriedade, valor);
+    return AUDIO_Configuracoes::passarTempo(config, tempo);
 }
 
 const char* audio_config_mudarVolume(unsigned int config, int volume) {
-    return AUDIO_continua(config, AUDIO_LISTA_VOLUME, volume);
+    return AUDIO_Configuracoes::continua(config, AUDIO_LISTA_VOLUME, volume);
 }
 
 const char* audio_config_mudarVelocidade(unsigned int config, int velocidade) {
-    return AUDIO_continua(config, AUDIO_LISTA_VELOCIDADE, velocidade);
+    return AUDIO_Configuracoes::continua(config, AUDIO_LISTA_VELOCIDADE, velocidade);
 }
 
 const char* audio_config_mudarX(unsigned int config, long x) {
-    return AUDIO_continua(config, AUDIO_LISTA_X, x);
+    return AUDIO_Configuracoes::continua(config, AUDIO_LISTA_X, x);
 }
 
 const char* audio_config_mudarY(unsigned int config, long y) {
-    return AUDIO_continua(config, AUDIO_LISTA_Y, y);
+    return AUDIO_Configuracoes::continua(config, AUDIO_LISTA_Y, y);
 }
 
 const char* audio_config_mudarProfundidade(unsigned int config, int profundidade) {
-    return AUDIO_continua(config, AUDIO_LISTA_PROFUNDIDADE, profundidade);
+    return AUDIO_Configuracoes::continua(config, AUDIO_LISTA_PROFUNDIDADE, profundidade);
 }
 
 const char* audio_config_mudarDistancia(unsigned int config, int distancia) {
-    return AUDIO_continua(config, AUDIO_LISTA_DISTANCIA, distancia);
+    return AUDIO_Configuracoes::continua(config, AUDIO_LISTA_DISTANCIA, distancia);
 }
 
 const char* audio_config_mudarLocal(unsigned int config, unsigned int corpo) {
-    return AUDIO_discreta(config, AUDIO_LISTA_LOCAL, static_cast<long>(corpo));
+    return AUDIO_Configuracoes::discreta(config, AUDIO_LISTA_LOCAL, static_cast<long>(corpo));
 }
 
 const char* audio_config_reproduzir(unsigned int config) {
-    return AUDIO_discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_REPRODUZIR);
+    return AUDIO_Configuracoes::discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_REPRODUZIR);
 }
 
 const char* audio_config_pausar(unsigned int config) {
-    return AUDIO_discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_PAUSAR);
+    return AUDIO_Configuracoes::discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_PAUSAR);
 }
 
 const char* audio_config_parar(unsigned int config) {
-    return AUDIO_discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_PARAR);
+    return AUDIO_Configuracoes::discreta(config, AUDIO_LISTA_ACAO, AUDIO_ACAO_PARAR);
 }
 
 unsigned int audio_aplicarConfigLista(unsigned int config, unsigned int lista) {
     sf::Lista* l = AUDIO_pegarLista(lista);
     if (!l) return 0;
-    unsigned aplicada = engine_config_aplicar(M, AUDIO_MODELO_LISTA, config, lista, AUDIO.relogio);
+    unsigned aplicada = AUDIO_Configuracoes::aplicar(config, lista, AUDIO.relogio);
     if (!aplicada) return 0;
     // Recorded with the list so that destroying the list cancels it; one that cannot be recorded is undone.
     if (!engine_vetorInteiro_adicionarNumero(M, l->configuracoes, aplicada)) {
-        engine_config_cancelar(M, AUDIO_MODELO_LISTA, aplicada);
+        AUDIO_Configuracoes::cancelar(aplicada);
         return 0;
     }
     return aplicada;
 }
 
 const char* audio_cancelarConfigLista(unsigned int aplicada) {
-    unsigned lista = engine_configAplicada_pegarPosicao(M, AUDIO_MODELO_LISTA, aplicada);
+    unsigned lista = AUDIO_Configuracoes::pegarPosicao(aplicada);
     if (sf::Lista* l = AUDIO_pegarLista(lista)) AUDIO_esquecerAplicacao(l, aplicada);
-    return engine_config_cancelar(M, AUDIO_MODELO_LISTA, aplicada);
+    return AUDIO_Configuracoes::cancelar(aplicada);
 }

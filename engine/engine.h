@@ -54,16 +54,20 @@ const char* engine_registrarModelo(unsigned modulo, unsigned modelo);
 const char* engine_registrarPropriedade(unsigned modulo, unsigned modelo, unsigned propriedade,
                                         _engine_getter pegar, _engine_setter mudar, char ansioso);
 
-// One row of a model's property table, as modules keep them.
+// One row of a model's property table, as modules keep them (engine/propriedades.h builds them).
 struct _engine_registroPropriedade {
     unsigned numero;
     _engine_getter pegar;
     _engine_setter mudar;
     char ansioso;
+    const char* nome; // for traces and tools; a literal, kept as given
 };
 // Registers every row of the table in order; null, or the first registration's error text.
 const char* engine_registrarPropriedades(unsigned modulo, unsigned modelo,
                                          const _engine_registroPropriedade* tabela, unsigned quantidade);
+
+// The name its table gave the property; null for an unknown one or one registered without a table.
+const char* engine_propriedade_pegarNome(unsigned modulo, unsigned modelo, unsigned propriedade);
 
 // mudou, when given, receives 'S' if the value had to be recomputed; it is never set to 'N'.
 long engine_propriedade_pegarValor(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao,

@@ -88,6 +88,7 @@ struct _engine_posicao {
 struct _engine_propriedade {
     _engine_getter pegar;
     _engine_setter mudar;
+    const char* nome;               // from the property table; null when registered one by one
     _engine_vetorPonteiro posicoes; // of _engine_posicao, by position; empty where not managed
     char ansioso;                   // 'S': recompute and push at every invalidation
     bool volatil;                   // drawn afresh by its module: references read it on every evaluation

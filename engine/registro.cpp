@@ -148,8 +148,16 @@ const char* engine_registrarPropriedades(unsigned modulo, unsigned modelo,
         const _engine_registroPropriedade& p = tabela[i];
         const char* erro = engine_registrarPropriedade(modulo, modelo, p.numero, p.pegar, p.mudar, p.ansioso);
         if (erro && !primeiro) primeiro = erro;
+        if (_engine_propriedade* registro =
+                erro ? nullptr : ENGINE_pegarPropriedade(modulo, modelo, p.numero, nullptr))
+            registro->nome = p.nome;
     }
     return primeiro;
+}
+
+const char* engine_propriedade_pegarNome(unsigned modulo, unsigned modelo, unsigned propriedade) {
+    _engine_propriedade* registro = ENGINE_pegarPropriedade(modulo, modelo, propriedade, nullptr);
+    return registro ? registro->nome : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "fisica/fisica_interno.h"
 
 #include "engine/engine.h"
+#include "engine/propriedades.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -15,7 +16,7 @@ namespace {
 
 const double PI = 3.14159265358979323846;
 
-const char* CORPO_INVALIDO = "Corpo invalido";
+constexpr char CORPO_INVALIDO[] = "Corpo invalido";
 const char* MEMORIA_INSUFICIENTE = "Memoria insuficiente";
 
 // Refreshes the body's box in the broadphase, later if Bullet is walking its pairs. The body may be gone
@@ -33,27 +34,25 @@ btTransform FISICA_transformacao(const _fisica_corpo* c) {
     return t;
 }
 
-long FISICA_pegarCoordenada(unsigned e, int eixo) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return 0;
-    return (long)((double)FISICA_transformacao(c).getOrigin()[eixo] * 10.0);
+template <int Eixo>
+long FISICA_pegarCoordenada(_fisica_corpo* c) {
+    return (long)((double)FISICA_transformacao(c).getOrigin()[Eixo] * 10.0);
 }
 
-const char* FISICA_mudarCoordenada(unsigned e, long valor, int eixo) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+template <int Eixo>
+const char* FISICA_mudarCoordenada(_fisica_corpo* c, unsigned e, long valor) {
     btScalar alvo = (btScalar)(valor * 0.1);
     btTransform t = FISICA_transformacao(c);
     if (c->dinamico == 'S') {
         // A dynamic body is never teleported: it gets the velocity that reaches the target in one second.
         btVector3 v = c->rigido->getLinearVelocity();
-        v[eixo] = alvo - t.getOrigin()[eixo];
+        v[Eixo] = alvo - t.getOrigin()[Eixo];
         v.setZ(0);
         c->rigido->setLinearVelocity(v);
         return nullptr;
     }
     btVector3 origem = t.getOrigin();
-    origem[eixo] = alvo;
+    origem[Eixo] = alvo;
     origem.setZ(0);
     t.setOrigin(origem);
     c->movimento->setWorldTransform(t);
@@ -62,22 +61,7 @@ const char* FISICA_mudarCoordenada(unsigned e, long valor, int eixo) {
     return nullptr;
 }
 
-long FISICA_pegarX(unsigned e) {
-    return FISICA_pegarCoordenada(e, 0);
-}
-long FISICA_pegarY(unsigned e) {
-    return FISICA_pegarCoordenada(e, 1);
-}
-const char* FISICA_mudarX(unsigned e, long v) {
-    return FISICA_mudarCoordenada(e, v, 0);
-}
-const char* FISICA_mudarY(unsigned e, long v) {
-    return FISICA_mudarCoordenada(e, v, 1);
-}
-
-long FISICA_pegarRotacao(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return 0;
+long FISICA_pegarRotacao(_fisica_corpo* c) {
     btQuaternion q;
     FISICA_transformacao(c).getBasis().getRotation(q);
     double w = q.w(), z = q.z();
@@ -85,9 +69,7 @@ long FISICA_pegarRotacao(unsigned e) {
     return (long)(z / std::sqrt(1 - w * w) * 3600.0 * std::acos(w) / PI);
 }
 
-const char* FISICA_mudarRotacao(unsigned e, long valor) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+const char* FISICA_mudarRotacao(_fisica_corpo* c, unsigned e, long valor) {
     double alvo = valor * PI / 1800.0;
     btTransform t = FISICA_transformacao(c);
     if (c->dinamico == 'S') {
@@ -108,10 +90,9 @@ const char* FISICA_mudarRotacao(unsigned e, long valor) {
     return nullptr;
 }
 
-long FISICA_pegarEscala(unsigned e, int eixo) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return 0;
-    return (long)((double)c->forma->getLocalScaling()[eixo] * 1000.0);
+template <int Eixo>
+long FISICA_pegarEscala(_fisica_corpo* c) {
+    return (long)((double)c->forma->getLocalScaling()[Eixo] * 1000.0);
 }
 
 // Rescales the compound and places every child at its stored offset times the new scale.
@@ -131,168 +112,79 @@ void FISICA_aplicarEscala(_fisica_corpo* c, btScalar valor, int eixo) {
     FISICA_ajustarContinuo(c);
 }
 
-const char* FISICA_mudarEscala(unsigned e, long valor, int eixo) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+template <int Eixo>
+const char* FISICA_mudarEscala(_fisica_corpo* c, unsigned e, long valor) {
     btRigidBody* rigido = c->rigido;
     btScalar escala = (btScalar)(valor * 0.001);
-    FISICA_depois([e, rigido, escala, eixo] {
+    FISICA_depois([e, rigido, escala] {
         _fisica_corpo* c = fisica_corpo(e);
         if (!c || c->rigido != rigido) return;
-        FISICA_aplicarEscala(c, escala, eixo);
+        FISICA_aplicarEscala(c, escala, Eixo);
         if (rigido->getBroadphaseHandle()) FISICA.mundo->updateSingleAabb(rigido);
     });
     return nullptr;
 }
 
-long FISICA_pegarEscalaX(unsigned e) {
-    return FISICA_pegarEscala(e, 0);
-}
-long FISICA_pegarEscalaY(unsigned e) {
-    return FISICA_pegarEscala(e, 1);
-}
-const char* FISICA_mudarEscalaX(unsigned e, long v) {
-    return FISICA_mudarEscala(e, v, 0);
-}
-const char* FISICA_mudarEscalaY(unsigned e, long v) {
-    return FISICA_mudarEscala(e, v, 1);
-}
-
 const char* VELOCIDADE_PROIBIDA = "Proibido mudar velocidade de corpo nao-dinamico";
 const char* IMPULSO_PROIBIDO = "Proibido aplicar impulso a corpo nao-dinamico";
 
-long FISICA_pegarVelocidade(unsigned e, int eixo) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return 0;
-    return (long)((double)c->rigido->getLinearVelocity()[eixo] * 10.0);
+template <int Eixo>
+long FISICA_pegarVelocidade(_fisica_corpo* c) {
+    return (long)((double)c->rigido->getLinearVelocity()[Eixo] * 10.0);
 }
 
-const char* FISICA_mudarVelocidade(unsigned e, long valor, int eixo) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+template <int Eixo>
+const char* FISICA_mudarVelocidade(_fisica_corpo* c, long valor) {
     if (c->dinamico != 'S') return VELOCIDADE_PROIBIDA;
     btVector3 v = c->rigido->getLinearVelocity();
-    v[eixo] = (btScalar)(valor * 0.1);
+    v[Eixo] = (btScalar)(valor * 0.1);
     v.setZ(0);
     c->rigido->setLinearVelocity(v);
     return nullptr;
 }
 
-long FISICA_pegarVelocidadeX(unsigned e) {
-    return FISICA_pegarVelocidade(e, 0);
-}
-long FISICA_pegarVelocidadeY(unsigned e) {
-    return FISICA_pegarVelocidade(e, 1);
-}
-const char* FISICA_mudarVelocidadeX(unsigned e, long v) {
-    return FISICA_mudarVelocidade(e, v, 0);
-}
-const char* FISICA_mudarVelocidadeY(unsigned e, long v) {
-    return FISICA_mudarVelocidade(e, v, 1);
-}
-
-long FISICA_pegarVelocidadeRot(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return 0;
+long FISICA_pegarVelocidadeRot(_fisica_corpo* c) {
     return (long)((double)c->rigido->getAngularVelocity().z() * 1000.0);
 }
 
-const char* FISICA_mudarVelocidadeRot(unsigned e, long valor) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+const char* FISICA_mudarVelocidadeRot(_fisica_corpo* c, long valor) {
     if (c->dinamico != 'S') return VELOCIDADE_PROIBIDA;
     c->rigido->setAngularVelocity(btVector3(0, 0, (btScalar)(valor * 0.001)));
     return nullptr;
 }
 
-long FISICA_pegarForcaX(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    return c ? c->forcaX : 0;
-}
-long FISICA_pegarForcaY(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    return c ? c->forcaY : 0;
-}
-long FISICA_pegarTorcao(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    return c ? c->torcao : 0;
-}
-const char* FISICA_mudarForcaX(unsigned e, long v) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
-    c->forcaX = v;
-    return nullptr;
-}
-const char* FISICA_mudarForcaY(unsigned e, long v) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
-    c->forcaY = v;
-    return nullptr;
-}
-const char* FISICA_mudarTorcao(unsigned e, long v) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
-    c->torcao = v;
-    return nullptr;
-}
-
+// An impulse is not a state: it always reads 0, so every write applies it again.
 long FISICA_pegarImpulso(unsigned) {
     return 0;
 }
 
-const char* FISICA_mudarImpulso(unsigned e, long valor, int eixo) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+// Axis 2 is the rotation.
+template <int Eixo>
+const char* FISICA_mudarImpulso(_fisica_corpo* c, long valor) {
     if (c->dinamico != 'S') return IMPULSO_PROIBIDO;
-    if (eixo == 2) {
+    if (Eixo == 2) {
         c->rigido->applyTorqueImpulse(btVector3(0, 0, (btScalar)(valor * 0.1)));
     } else {
         btVector3 impulso(0, 0, 0);
-        impulso[eixo] = (btScalar)(valor * 10.0);
+        impulso[Eixo] = (btScalar)(valor * 10.0);
         c->rigido->applyCentralImpulse(impulso);
     }
     return nullptr;
 }
 
-const char* FISICA_mudarImpulsoX(unsigned e, long v) {
-    return FISICA_mudarImpulso(e, v, 0);
+long FISICA_pegarDificuldadeMov(_fisica_corpo* c) {
+    return (long)((double)c->rigido->getLinearDamping() * 2000.0);
 }
-const char* FISICA_mudarImpulsoY(unsigned e, long v) {
-    return FISICA_mudarImpulso(e, v, 1);
+long FISICA_pegarDificuldadeRot(_fisica_corpo* c) {
+    return (long)((double)c->rigido->getAngularDamping() * 2000.0);
 }
-const char* FISICA_mudarImpulsoRot(unsigned e, long v) {
-    return FISICA_mudarImpulso(e, v, 2);
-}
-
-long FISICA_pegarDificuldadeMov(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    return c ? (long)((double)c->rigido->getLinearDamping() * 2000.0) : 0;
-}
-long FISICA_pegarDificuldadeRot(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    return c ? (long)((double)c->rigido->getAngularDamping() * 2000.0) : 0;
-}
-const char* FISICA_mudarDificuldadeMov(unsigned e, long v) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+const char* FISICA_mudarDificuldadeMov(_fisica_corpo* c, long v) {
     c->rigido->setDamping((btScalar)(v * 0.0005), c->rigido->getAngularDamping());
     return nullptr;
 }
-const char* FISICA_mudarDificuldadeRot(unsigned e, long v) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+const char* FISICA_mudarDificuldadeRot(_fisica_corpo* c, long v) {
     c->rigido->setDamping(c->rigido->getLinearDamping(), (btScalar)(v * 0.0005));
     return nullptr;
-}
-
-long FISICA_pegarMassa(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    return c ? c->massa : 0;
-}
-
-long FISICA_pegarDinamico(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    return c ? c->dinamico : 0;
 }
 
 // Queues the Bullet side of the stored mass; it is looked up again when it runs.
@@ -303,9 +195,15 @@ void FISICA_agendarMassa(unsigned e, btRigidBody* rigido) {
     });
 }
 
-const char* FISICA_mudarDinamico(unsigned e, long valor) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+const char* FISICA_corpo_mudarMassa(_fisica_corpo* c, unsigned e, long valor) {
+    if (valor == c->massa) return nullptr;
+    c->massa = valor;
+    if (c->dinamico != 'S') return nullptr;
+    FISICA_agendarMassa(e, c->rigido);
+    return nullptr;
+}
+
+const char* FISICA_mudarDinamico(_fisica_corpo* c, unsigned e, long valor) {
     if (valor == c->dinamico) return nullptr;
     c->dinamico = (char)valor;
     FISICA_mudouColocacao(c);
@@ -320,7 +218,7 @@ const char* FISICA_mudarDinamico(unsigned e, long valor) {
         // Applies the mass stored while kinematic.
         long anterior = c->massa;
         c->massa = 0;
-        FISICA_mudarMassa(e, anterior);
+        FISICA_corpo_mudarMassa(c, e, anterior);
         return nullptr;
     }
     FISICA_depois([e, rigido] {
@@ -333,28 +231,23 @@ const char* FISICA_mudarDinamico(unsigned e, long valor) {
     return nullptr;
 }
 
+// 'N' also for a handle that names no body.
 long FISICA_pegarPodeRodar(unsigned e) {
     _fisica_corpo* c = fisica_corpo(e);
     return c && c->rigido->getAngularFactor().z() == 1 ? 'S' : 'N';
 }
 
-const char* FISICA_mudarPodeRodar(unsigned e, long valor) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
+const char* FISICA_mudarPodeRodar(_fisica_corpo* c, long valor) {
     c->rigido->setAngularFactor(valor == 'S' ? 1 : 0);
     return nullptr;
 }
 
+using FISICA_Corpos = engine_propriedades<_fisica_corpo, fisica_corpo, CORPO_INVALIDO>;
+
 } // namespace
 
 const char* FISICA_mudarMassa(unsigned e, long valor) {
-    _fisica_corpo* c = fisica_corpo(e);
-    if (!c) return CORPO_INVALIDO;
-    if (valor == c->massa) return nullptr;
-    c->massa = valor;
-    if (c->dinamico != 'S') return nullptr;
-    FISICA_agendarMassa(e, c->rigido);
-    return nullptr;
+    return FISICA_Corpos::mudar<FISICA_corpo_mudarMassa>(e, valor);
 }
 
 void FISICA_aplicarMassa(_fisica_corpo* c) {
@@ -372,30 +265,37 @@ void FISICA_aplicarMassa(_fisica_corpo* c) {
     FISICA_mudouColocacao(c);
 }
 
+// Held forces and the torque only store their value: every update applies them while the body is dynamic.
 const char* FISICA_registrarPropriedadesCorpo() {
+    using C = _fisica_corpo;
+    using P = FISICA_Corpos;
     const _engine_registroPropriedade propriedades[] = {
-        {FISICA_CORPO_X, FISICA_pegarX, FISICA_mudarX, 'S'},
-        {FISICA_CORPO_Y, FISICA_pegarY, FISICA_mudarY, 'S'},
-        {FISICA_CORPO_ROTACAO, FISICA_pegarRotacao, FISICA_mudarRotacao, 'S'},
-        {FISICA_CORPO_ESCALA_X, FISICA_pegarEscalaX, FISICA_mudarEscalaX, 'S'},
-        {FISICA_CORPO_ESCALA_Y, FISICA_pegarEscalaY, FISICA_mudarEscalaY, 'S'},
-        {FISICA_CORPO_VELOCIDADE_X, FISICA_pegarVelocidadeX, FISICA_mudarVelocidadeX, 'S'},
-        {FISICA_CORPO_VELOCIDADE_Y, FISICA_pegarVelocidadeY, FISICA_mudarVelocidadeY, 'S'},
-        {FISICA_CORPO_VELOCIDADE_ROT, FISICA_pegarVelocidadeRot, FISICA_mudarVelocidadeRot, 'S'},
-        {FISICA_CORPO_FORCA_X, FISICA_pegarForcaX, FISICA_mudarForcaX, 'N'},
-        {FISICA_CORPO_FORCA_Y, FISICA_pegarForcaY, FISICA_mudarForcaY, 'N'},
-        {FISICA_CORPO_TORCAO, FISICA_pegarTorcao, FISICA_mudarTorcao, 'N'},
-        {FISICA_CORPO_IMPULSO_X, FISICA_pegarImpulso, FISICA_mudarImpulsoX, 'S'},
-        {FISICA_CORPO_IMPULSO_Y, FISICA_pegarImpulso, FISICA_mudarImpulsoY, 'S'},
-        {FISICA_CORPO_IMPULSO_ROT, FISICA_pegarImpulso, FISICA_mudarImpulsoRot, 'S'},
-        {FISICA_CORPO_DIFICULDADE_MOV, FISICA_pegarDificuldadeMov, FISICA_mudarDificuldadeMov, 'S'},
-        {FISICA_CORPO_DIFICULDADE_ROT, FISICA_pegarDificuldadeRot, FISICA_mudarDificuldadeRot, 'S'},
-        {FISICA_CORPO_MASSA, FISICA_pegarMassa, FISICA_mudarMassa, 'S'},
-        {FISICA_CORPO_DINAMICO, FISICA_pegarDinamico, FISICA_mudarDinamico, 'N'},
-        {FISICA_CORPO_PODE_RODAR, FISICA_pegarPodeRodar, FISICA_mudarPodeRodar, 'S'},
+        P::propriedade<FISICA_pegarCoordenada<0>, FISICA_mudarCoordenada<0>>(FISICA_CORPO_X, "x"),
+        P::propriedade<FISICA_pegarCoordenada<1>, FISICA_mudarCoordenada<1>>(FISICA_CORPO_Y, "y"),
+        P::propriedade<FISICA_pegarRotacao, FISICA_mudarRotacao>(FISICA_CORPO_ROTACAO, "rotacao"),
+        P::propriedade<FISICA_pegarEscala<0>, FISICA_mudarEscala<0>>(FISICA_CORPO_ESCALA_X, "escalaX"),
+        P::propriedade<FISICA_pegarEscala<1>, FISICA_mudarEscala<1>>(FISICA_CORPO_ESCALA_Y, "escalaY"),
+        P::propriedade<FISICA_pegarVelocidade<0>, FISICA_mudarVelocidade<0>>(FISICA_CORPO_VELOCIDADE_X,
+                                                                             "velocidadeX"),
+        P::propriedade<FISICA_pegarVelocidade<1>, FISICA_mudarVelocidade<1>>(FISICA_CORPO_VELOCIDADE_Y,
+                                                                             "velocidadeY"),
+        P::propriedade<FISICA_pegarVelocidadeRot, FISICA_mudarVelocidadeRot>(FISICA_CORPO_VELOCIDADE_ROT,
+                                                                             "velocidadeRot"),
+        P::propriedade<&C::forcaX>(FISICA_CORPO_FORCA_X, "forcaX", 'N'),
+        P::propriedade<&C::forcaY>(FISICA_CORPO_FORCA_Y, "forcaY", 'N'),
+        P::propriedade<&C::torcao>(FISICA_CORPO_TORCAO, "torcao", 'N'),
+        P::propriedade<FISICA_pegarImpulso, FISICA_mudarImpulso<0>>(FISICA_CORPO_IMPULSO_X, "impulsoX"),
+        P::propriedade<FISICA_pegarImpulso, FISICA_mudarImpulso<1>>(FISICA_CORPO_IMPULSO_Y, "impulsoY"),
+        P::propriedade<FISICA_pegarImpulso, FISICA_mudarImpulso<2>>(FISICA_CORPO_IMPULSO_ROT, "impulsoRot"),
+        P::propriedade<FISICA_pegarDificuldadeMov, FISICA_mudarDificuldadeMov>(FISICA_CORPO_DIFICULDADE_MOV,
+                                                                               "dificuldadeMov"),
+        P::propriedade<FISICA_pegarDificuldadeRot, FISICA_mudarDificuldadeRot>(FISICA_CORPO_DIFICULDADE_ROT,
+                                                                               "dificuldadeRot"),
+        P::propriedade<&C::massa, FISICA_corpo_mudarMassa>(FISICA_CORPO_MASSA, "massa"),
+        P::propriedade<&C::dinamico, FISICA_mudarDinamico>(FISICA_CORPO_DINAMICO, "dinamico", 'N'),
+        P::propriedade<FISICA_pegarPodeRodar, FISICA_mudarPodeRodar>(FISICA_CORPO_PODE_RODAR, "podeRodar"),
     };
-    return engine_registrarPropriedades(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedades,
-                                        sizeof propriedades / sizeof *propriedades);
+    return engine_registrarTabela(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedades);
 }
 
 _fisica_corpo* fisica_corpo(unsigned entidade) {
@@ -496,36 +396,34 @@ const char* fisica_destruirCorpo(unsigned entidade) {
 
 unsigned fisica_configurarCorpo() {
     FISICA_logar("Configurando corpo", -1);
-    return engine_criarConfig(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO);
+    return FISICA_ConfiguracoesCorpo::criar();
 }
 
 unsigned fisica_config_criarPonto(unsigned config, unsigned destino, long acao) {
     FISICA_logar("Criando ponto para a configura\xE7\xE3o de corpo", config);
-    return engine_config_criarPonto(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, config, destino, acao);
+    return FISICA_ConfiguracoesCorpo::criarPonto(config, destino, acao);
 }
 
 const char* fisica_config_passarTempo(unsigned config, long tempo) {
-    return engine_config_passarTempo(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, config, tempo);
+    return FISICA_ConfiguracoesCorpo::passarTempo(config, tempo);
 }
 
 unsigned fisica_aplicarConfiguracao(unsigned config, unsigned entidade) {
     _fisica_corpo* c = fisica_corpo(entidade);
     if (!c) return 0;
-    unsigned aplicada =
-        engine_config_aplicar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, config, entidade, FISICA.tempoAtual);
+    unsigned aplicada = FISICA_ConfiguracoesCorpo::aplicar(config, entidade, FISICA.tempoAtual);
     if (!aplicada) return 0;
     // An application the body does not list could never be cancelled through it: undo it.
     if (!engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_FISICA, c->configuracoes, aplicada)) {
-        engine_config_cancelar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada);
+        FISICA_ConfiguracoesCorpo::cancelar(aplicada);
         return 0;
     }
     return aplicada;
 }
 
 const char* fisica_cancelarConfiguracao(unsigned aplicada) {
-    unsigned entidade =
-        engine_configAplicada_pegarPosicao(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada);
-    if (const char* erro = engine_config_cancelar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, aplicada))
+    unsigned entidade = FISICA_ConfiguracoesCorpo::pegarPosicao(aplicada);
+    if (const char* erro = FISICA_ConfiguracoesCorpo::cancelar(aplicada))
         return engine_comporErro("Erro ao cancelar configuracao: ", erro);
     _fisica_corpo* c = fisica_corpo(entidade);
     if (!c) return "Corpo configurado inexistente";

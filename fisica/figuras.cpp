@@ -4,12 +4,13 @@
 #include "fisica/fisica_interno.h"
 
 #include "engine/engine.h"
+#include "engine/propriedades.h"
 
 #include <cstdlib>
 
 namespace {
 
-const char* FIGURA_INVALIDA = "Figura invalida";
+constexpr char FIGURA_INVALIDA[] = "Figura invalida";
 
 btTransform FISICA_identidade() {
     btTransform t;
@@ -135,22 +136,7 @@ void FISICA_destruirFigura(unsigned figura) {
     engine_vetorPersistente_removerPosicao(ENGINE_MODULO_FISICA, FISICA.figuras, figura);
 }
 
-long FISICA_figura_pegarDensidade(unsigned figura) {
-    _fisica_figura* f = FISICA_pegarFigura(figura);
-    return f ? f->densidade : 0;
-}
-long FISICA_figura_pegarAtrito(unsigned figura) {
-    _fisica_figura* f = FISICA_pegarFigura(figura);
-    return f ? f->atrito : 0;
-}
-long FISICA_figura_pegarAmortecimento(unsigned figura) {
-    _fisica_figura* f = FISICA_pegarFigura(figura);
-    return f ? f->amortecimento : 0;
-}
-
-const char* FISICA_figura_mudarDensidade(unsigned figura, long valor) {
-    _fisica_figura* f = FISICA_pegarFigura(figura);
-    if (!f) return FIGURA_INVALIDA;
+const char* FISICA_figura_mudarDensidade(_fisica_figura* f, long valor) {
     if (valor < 0) return "Densidade negativa";
     if (valor == f->densidade) return nullptr;
     long diferenca = valor - f->densidade;
@@ -169,17 +155,13 @@ const char* FISICA_figura_mudarDensidade(unsigned figura, long valor) {
     return nullptr;
 }
 
-const char* FISICA_figura_mudarAtrito(unsigned figura, long valor) {
-    _fisica_figura* f = FISICA_pegarFigura(figura);
-    if (!f) return FIGURA_INVALIDA;
+const char* FISICA_figura_mudarAtrito(_fisica_figura* f, long valor) {
     if (valor < 0) return "Atrito negativo";
     f->atrito = valor;
     return nullptr;
 }
 
-const char* FISICA_figura_mudarAmortecimento(unsigned figura, long valor) {
-    _fisica_figura* f = FISICA_pegarFigura(figura);
-    if (!f) return FIGURA_INVALIDA;
+const char* FISICA_figura_mudarAmortecimento(_fisica_figura* f, long valor) {
     if ((unsigned long)valor > 1000) return "Amortecimento fora da faixa de 0 a 100%";
     f->amortecimento = valor;
     return nullptr;
@@ -208,14 +190,15 @@ void FISICA_removerAnexo(btCompoundShape* forma, _fisica_anexo* anexo) {
 }
 
 const char* FISICA_registrarPropriedadesFigura() {
+    using F = _fisica_figura;
+    using P = engine_propriedades<F, FISICA_pegarFigura, FIGURA_INVALIDA>;
     const _engine_registroPropriedade propriedades[] = {
-        {FISICA_FIGURA_DENSIDADE, FISICA_figura_pegarDensidade, FISICA_figura_mudarDensidade, 'S'},
-        {FISICA_FIGURA_ATRITO, FISICA_figura_pegarAtrito, FISICA_figura_mudarAtrito, 'S'},
-        {FISICA_FIGURA_AMORTECIMENTO, FISICA_figura_pegarAmortecimento, FISICA_figura_mudarAmortecimento,
-         'S'},
+        P::propriedade<&F::densidade, FISICA_figura_mudarDensidade>(FISICA_FIGURA_DENSIDADE, "densidade"),
+        P::propriedade<&F::atrito, FISICA_figura_mudarAtrito>(FISICA_FIGURA_ATRITO, "atrito"),
+        P::propriedade<&F::amortecimento, FISICA_figura_mudarAmortecimento>(FISICA_FIGURA_AMORTECIMENTO,
+                                                                            "amortecimento"),
     };
-    return engine_registrarPropriedades(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, propriedades,
-                                        sizeof propriedades / sizeof *propriedades);
+    return engine_registrarTabela(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, propriedades);
 }
 
 unsigned fisica_criarRetangulo(int largura, int altura) {
@@ -291,24 +274,23 @@ const char* fisica_destruirFigura(unsigned figura) {
 
 unsigned fisica_configurarFigura() {
     FISICA_logar("Configurando figura", -1);
-    return engine_criarConfig(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA);
+    return FISICA_ConfiguracoesFigura::criar();
 }
 
 unsigned fisica_configFigura_criarPonto(unsigned config, unsigned destino, long acao) {
     FISICA_logar("Criando ponto para a configura\xE7\xE3o de figura", config);
-    return engine_config_criarPonto(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, config, destino, acao);
+    return FISICA_ConfiguracoesFigura::criarPonto(config, destino, acao);
 }
 
 const char* fisica_configFigura_passarTempo(unsigned config, long tempo) {
-    return engine_config_passarTempo(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, config, tempo);
+    return FISICA_ConfiguracoesFigura::passarTempo(config, tempo);
 }
 
 unsigned fisica_aplicarConfigFigura(unsigned config, unsigned figura) {
     if (!FISICA_pegarFigura(figura)) return 0;
-    return engine_config_aplicar(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, config, figura,
-                                 FISICA.tempoAtual);
+    return FISICA_ConfiguracoesFigura::aplicar(config, figura, FISICA.tempoAtual);
 }
 
 const char* fisica_cancelarConfigFigura(unsigned aplicada) {
-    return engine_config_cancelar(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, aplicada);
+    return FISICA_ConfiguracoesFigura::cancelar(aplicada);
 }

@@ -2,6 +2,7 @@
 // module's own sources, its tests and its benchmark include this header.
 #pragma once
 
+#include "engine/propriedades.h"
 #include "fisica/fisica.h"
 
 #include <BulletCollision/CollisionDispatch/btConvex2dConvex2dAlgorithm.h>
@@ -114,6 +115,9 @@ void FISICA_executarAdiadas();
 // Null, or the first registration's error text.
 const char* FISICA_registrarPropriedadesCorpo();
 const char* FISICA_registrarPropriedadesFigura();
+// The configurations of bodies and of figures.
+using FISICA_ConfiguracoesCorpo = engine_configuracoes<ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO>;
+using FISICA_ConfiguracoesFigura = engine_configuracoes<ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA>;
 
 _fisica_figura* FISICA_pegarFigura(unsigned figura);
 // The Bullet part of a mass change on a dynamic body.

@@ -140,8 +140,8 @@ int fisica_atualizar(int passo) {
     FISICA_logar("Atualizando m\xF3"
                  "dulo de f\xEDsica com tempo atual",
                  (long)FISICA.tempoAtual);
-    engine_config_configurar(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA.tempoAtual, passo);
-    engine_config_configurar(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, FISICA.tempoAtual, passo);
+    FISICA_ConfiguracoesCorpo::configurar(FISICA.tempoAtual, passo);
+    FISICA_ConfiguracoesFigura::configurar(FISICA.tempoAtual, passo);
 
     unsigned tamanho = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.corpos);
     for (unsigned e = 1; e <= tamanho; e++) {

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-static const char* const VIDEO_ANIMACAO_INVALIDA = "Animacao invalida";
+static constexpr char VIDEO_ANIMACAO_INVALIDA[] = "Animacao invalida";
 static const float VIDEO_PI = 3.14159265358979f;
 
 static _video_animacao* VIDEO_pegarAnimacao(unsigned h) {
@@ -57,41 +57,22 @@ void VIDEO_liberarAnimacao(_video_animacao*) {
     // The GPU texture belongs to the picture, not to the animation.
 }
 
-long VIDEO_animacao_pegarTextura(unsigned h) {
-    _video_animacao* a = VIDEO_pegarAnimacao(h);
-    return a ? static_cast<long>(a->textura) : 0;
-}
+using VIDEO_Animacoes = engine_propriedades<_video_animacao, VIDEO_pegarAnimacao, VIDEO_ANIMACAO_INVALIDA>;
 
 const char* VIDEO_animacao_mudarTextura(unsigned h, long textura) {
     if (textura <= 0 || !VIDEO_pegarTextura(static_cast<unsigned>(textura))) return "Textura invalida";
-    _video_animacao* a = VIDEO_pegarAnimacao(h);
-    if (!a) return VIDEO_ANIMACAO_INVALIDA;
-    a->textura = static_cast<unsigned long>(textura);
-    return nullptr;
+    return VIDEO_Animacoes::mudar<&_video_animacao::textura>(h, textura);
 }
 
-long VIDEO_animacao_pegarQuadroX(unsigned h) {
-    _video_animacao* a = VIDEO_pegarAnimacao(h);
-    return a ? a->quadroX : 0;
-}
-
-const char* VIDEO_animacao_mudarQuadroX(unsigned h, long quadro) {
-    _video_animacao* a = VIDEO_pegarAnimacao(h);
-    if (!a) return VIDEO_ANIMACAO_INVALIDA;
-    a->quadroX = quadro;
-    return nullptr;
-}
-
-long VIDEO_animacao_pegarQuadroY(unsigned h) {
-    _video_animacao* a = VIDEO_pegarAnimacao(h);
-    return a ? a->quadroY : 0;
-}
-
-const char* VIDEO_animacao_mudarQuadroY(unsigned h, long quadro) {
-    _video_animacao* a = VIDEO_pegarAnimacao(h);
-    if (!a) return VIDEO_ANIMACAO_INVALIDA;
-    a->quadroY = quadro;
-    return nullptr;
+const char* VIDEO_registrarPropriedadesAnimacao() {
+    using A = _video_animacao;
+    const _engine_registroPropriedade propriedades[] = {
+        VIDEO_Animacoes::propriedade<&A::textura, VIDEO_animacao_mudarTextura>(VIDEO_ANIMACAO_TEXTURA,
+                                                                               "textura"),
+        VIDEO_Animacoes::propriedade<&A::quadroX>(VIDEO_ANIMACAO_QUADRO_X, "quadroX"),
+        VIDEO_Animacoes::propriedade<&A::quadroY>(VIDEO_ANIMACAO_QUADRO_Y, "quadroY"),
+    };
+    return engine_registrarTabela(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedades);
 }
 
 // ---------------------------------------------------------------------------------------------------

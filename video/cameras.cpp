@@ -20,9 +20,6 @@
 #include <cstdlib>
 #include <new>
 
-static const char* const VIDEO_CAMERA_INVALIDA = "Camera invalida";
-static const char* const VIDEO_REFERENCIA_INVALIDA = "Referencia invalida";
-
 // World coordinates and margins are held within this many tenths (ten million pixels), and the logical
 // screen within VIDEO_LOGICA_MAXIMA pixels, so that the layout's products of two sizes stay well
 // inside a long whatever a setter was given.
@@ -110,127 +107,94 @@ unsigned video_camera_adicionarReferencia(unsigned camera, unsigned referencia) 
 // Properties
 // ---------------------------------------------------------------------------------------------------
 
-#define VIDEO_MARGEM(Nome, campo)                                                                            \
-    long VIDEO_referencia_pegar##Nome(unsigned h) {                                                          \
-        _video_referencia* r = VIDEO_pegarReferencia(h);                                                     \
-        return r ? r->campo : 0;                                                                             \
-    }                                                                                                        \
-    const char* VIDEO_referencia_mudar##Nome(unsigned h, long margem) {                                      \
-        _video_referencia* r = VIDEO_pegarReferencia(h);                                                     \
-        if (!r) return VIDEO_REFERENCIA_INVALIDA;                                                            \
-        /* A negative margin would turn the box inside out. */                                               \
-        if (margem < 0) return "Margem invalida";                                                            \
-        r->campo = margem;                                                                                   \
-        return nullptr;                                                                                      \
-    }                                                                                                        \
-    const char* video_referencia_mudar##Nome(unsigned referencia, unsigned margem) {                         \
-        return VIDEO_referencia_mudar##Nome(referencia, static_cast<int32_t>(margem));                       \
-    }
-
-VIDEO_MARGEM(MargemEsq, margemEsq)
-VIDEO_MARGEM(MargemDir, margemDir)
-VIDEO_MARGEM(MargemCim, margemCim)
-VIDEO_MARGEM(MargemBai, margemBai)
-
-#undef VIDEO_MARGEM
-
-long VIDEO_camera_pegarX(unsigned h) {
-    _video_camera* c = VIDEO_pegarCamera(h);
-    return c ? c->x : 0;
-}
-
-const char* VIDEO_camera_mudarX(unsigned h, long x) {
-    _video_camera* c = VIDEO_pegarCamera(h);
-    if (!c) return VIDEO_CAMERA_INVALIDA;
-    c->x = x;
+// A negative margin would turn the box inside out.
+template <long _video_referencia::*Campo>
+static const char* VIDEO_referencia_mudarMargem(_video_referencia* r, long margem) {
+    if (margem < 0) return "Margem invalida";
+    r->*Campo = margem;
     return nullptr;
-}
-
-long VIDEO_camera_pegarY(unsigned h) {
-    _video_camera* c = VIDEO_pegarCamera(h);
-    return c ? c->y : 0;
-}
-
-const char* VIDEO_camera_mudarY(unsigned h, long y) {
-    _video_camera* c = VIDEO_pegarCamera(h);
-    if (!c) return VIDEO_CAMERA_INVALIDA;
-    c->y = y;
-    return nullptr;
-}
-
-long VIDEO_camera_pegarZoom(unsigned h) {
-    _video_camera* c = VIDEO_pegarCamera(h);
-    return c ? c->zoom : 0;
 }
 
 // The view's size is divided by the zoom.
-const char* VIDEO_camera_mudarZoom(unsigned h, long zoom) {
-    _video_camera* c = VIDEO_pegarCamera(h);
-    if (!c) return VIDEO_CAMERA_INVALIDA;
+static const char* VIDEO_camera_mudarZoom(_video_camera* c, long zoom) {
     if (zoom <= 0) return "Zoom invalido";
     c->zoom = zoom;
     return nullptr;
 }
 
 // The unsigned parameters carry signed values, as they would in a 32-bit long.
+const char* video_referencia_mudarMargemEsq(unsigned referencia, unsigned margem) {
+    return VIDEO_Referencias::mudar<VIDEO_referencia_mudarMargem<&_video_referencia::margemEsq>>(
+        referencia, static_cast<int32_t>(margem));
+}
+
+const char* video_referencia_mudarMargemDir(unsigned referencia, unsigned margem) {
+    return VIDEO_Referencias::mudar<VIDEO_referencia_mudarMargem<&_video_referencia::margemDir>>(
+        referencia, static_cast<int32_t>(margem));
+}
+
+const char* video_referencia_mudarMargemCim(unsigned referencia, unsigned margem) {
+    return VIDEO_Referencias::mudar<VIDEO_referencia_mudarMargem<&_video_referencia::margemCim>>(
+        referencia, static_cast<int32_t>(margem));
+}
+
+const char* video_referencia_mudarMargemBai(unsigned referencia, unsigned margem) {
+    return VIDEO_Referencias::mudar<VIDEO_referencia_mudarMargem<&_video_referencia::margemBai>>(
+        referencia, static_cast<int32_t>(margem));
+}
+
 const char* video_camera_mudarX(unsigned camera, unsigned long x) {
-    return VIDEO_camera_mudarX(camera, static_cast<long>(x));
+    return VIDEO_Cameras::mudar<&_video_camera::x>(camera, static_cast<long>(x));
 }
 
 const char* video_camera_mudarY(unsigned camera, unsigned long y) {
-    return VIDEO_camera_mudarY(camera, static_cast<long>(y));
+    return VIDEO_Cameras::mudar<&_video_camera::y>(camera, static_cast<long>(y));
 }
 
 const char* video_camera_mudarZoom(unsigned camera, unsigned zoom) {
-    return VIDEO_camera_mudarZoom(camera, static_cast<int32_t>(zoom));
+    return VIDEO_Cameras::mudar<VIDEO_camera_mudarZoom>(camera, static_cast<int32_t>(zoom));
 }
 
-void VIDEO_registrarPropriedadesCamera() {
-    struct _propriedade {
-        unsigned numero;
-        _engine_getter pegar;
-        _engine_setter mudar;
+const char* VIDEO_registrarPropriedadesCamera() {
+    using R = _video_referencia;
+    const _engine_registroPropriedade referencia[] = {
+        VIDEO_Referencias::propriedade<&R::margemEsq, VIDEO_referencia_mudarMargem<&R::margemEsq>>(
+            VIDEO_REFERENCIA_MARGEM_ESQ, "margemEsq"),
+        VIDEO_Referencias::propriedade<&R::margemDir, VIDEO_referencia_mudarMargem<&R::margemDir>>(
+            VIDEO_REFERENCIA_MARGEM_DIR, "margemDir"),
+        VIDEO_Referencias::propriedade<&R::margemCim, VIDEO_referencia_mudarMargem<&R::margemCim>>(
+            VIDEO_REFERENCIA_MARGEM_CIM, "margemCim"),
+        VIDEO_Referencias::propriedade<&R::margemBai, VIDEO_referencia_mudarMargem<&R::margemBai>>(
+            VIDEO_REFERENCIA_MARGEM_BAI, "margemBai"),
     };
-    const _propriedade referencia[] = {
-        {VIDEO_REFERENCIA_MARGEM_ESQ, VIDEO_referencia_pegarMargemEsq, VIDEO_referencia_mudarMargemEsq},
-        {VIDEO_REFERENCIA_MARGEM_DIR, VIDEO_referencia_pegarMargemDir, VIDEO_referencia_mudarMargemDir},
-        {VIDEO_REFERENCIA_MARGEM_CIM, VIDEO_referencia_pegarMargemCim, VIDEO_referencia_mudarMargemCim},
-        {VIDEO_REFERENCIA_MARGEM_BAI, VIDEO_referencia_pegarMargemBai, VIDEO_referencia_mudarMargemBai},
+    const _engine_registroPropriedade camera[] = {
+        VIDEO_Cameras::propriedade<&_video_camera::x>(VIDEO_CAMERA_X, "x"),
+        VIDEO_Cameras::propriedade<&_video_camera::y>(VIDEO_CAMERA_Y, "y"),
+        VIDEO_Cameras::propriedade<&_video_camera::zoom, VIDEO_camera_mudarZoom>(VIDEO_CAMERA_ZOOM, "zoom"),
     };
-    const _propriedade camera[] = {
-        {VIDEO_CAMERA_X, VIDEO_camera_pegarX, VIDEO_camera_mudarX},
-        {VIDEO_CAMERA_Y, VIDEO_camera_pegarY, VIDEO_camera_mudarY},
-        {VIDEO_CAMERA_ZOOM, VIDEO_camera_pegarZoom, VIDEO_camera_mudarZoom},
-    };
-    engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA);
-    for (const _propriedade& p : referencia)
-        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA, p.numero, p.pegar, p.mudar,
-                                    'S');
-    engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA);
-    for (const _propriedade& p : camera)
-        engine_registrarPropriedade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, p.numero, p.pegar, p.mudar,
-                                    'S');
+    const char* erro = engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA);
+    if (!erro) erro = engine_registrarTabela(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA, referencia);
+    if (!erro) erro = engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA);
+    if (!erro) erro = engine_registrarTabela(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, camera);
+    return erro;
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Configurations of cameras
 // ---------------------------------------------------------------------------------------------------
 
-static const char* VIDEO_camera_continua(unsigned config, unsigned propriedade, long valor) {
-    return engine_config_mudarPropriedadeContinua(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, config,
-                                                  propriedade, valor);
-}
+using VIDEO_ConfiguracoesCamera = engine_configuracoes<ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA>;
 
 const char* video_configuracao_camera_mudarX(unsigned config, long x) {
-    return VIDEO_camera_continua(config, VIDEO_CAMERA_X, x);
+    return VIDEO_ConfiguracoesCamera::continua(config, VIDEO_CAMERA_X, x);
 }
 
 const char* video_configuracao_camera_mudarY(unsigned config, long y) {
-    return VIDEO_camera_continua(config, VIDEO_CAMERA_Y, y);
+    return VIDEO_ConfiguracoesCamera::continua(config, VIDEO_CAMERA_Y, y);
 }
 
 const char* video_configuracao_camera_mudarZoom(unsigned config, long zoom) {
-    return VIDEO_camera_continua(config, VIDEO_CAMERA_ZOOM, zoom);
+    return VIDEO_ConfiguracoesCamera::continua(config, VIDEO_CAMERA_ZOOM, zoom);
 }
 
 // ---------------------------------------------------------------------------------------------------

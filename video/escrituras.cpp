@@ -18,8 +18,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <type_traits>
 
-static const char* const VIDEO_ESCRITURA_INVALIDA = "Escritura invalida";
+static constexpr char VIDEO_ESCRITURA_INVALIDA[] = "Escritura invalida";
 static const char* const VIDEO_FONTE_INVALIDA = "Fonte invalida";
 static const char* const VIDEO_TEXTO_INVALIDO = "Texto invalido";
 static const char* const VIDEO_SEM_MEMORIA = "Memoria insuficiente";
@@ -147,13 +148,11 @@ void VIDEO_liberarEscritura(_video_escritura* escritura) {
 // Properties
 // ---------------------------------------------------------------------------------------------------
 
-long VIDEO_escritura_pegarFonte(unsigned h) {
-    _video_escritura* e = VIDEO_pegarEscritura(h);
-    return e ? static_cast<long>(e->fonte) : 0;
-}
+using VIDEO_Escrituras =
+    engine_propriedades<_video_escritura, VIDEO_pegarEscritura, VIDEO_ESCRITURA_INVALIDA>;
 
 // The new font is checked before the impression.
-const char* VIDEO_escritura_mudarFonte(unsigned h, long fonte) {
+static const char* VIDEO_escritura_mudarFonte(unsigned h, long fonte) {
     if (fonte <= 0 || !VIDEO_pegarFonte(static_cast<unsigned>(fonte))) return VIDEO_FONTE_INVALIDA;
     _video_escritura* e = VIDEO_pegarEscritura(h);
     if (!e) return VIDEO_ESCRITURA_INVALIDA;
@@ -162,45 +161,18 @@ const char* VIDEO_escritura_mudarFonte(unsigned h, long fonte) {
     return VIDEO_escritura_refazer(VIDEO_pegarImpressao(h), novo);
 }
 
-long VIDEO_escritura_pegarTamanho(unsigned h) {
-    _video_escritura* e = VIDEO_pegarEscritura(h);
-    return e ? e->tamanho : 0;
-}
-
-const char* VIDEO_escritura_mudarTamanho(unsigned h, long tamanho) {
+// Size and the style flags differ only in the field they set; the text object is rebuilt from them.
+template <auto Campo>
+static const char* VIDEO_escritura_mudarForma(unsigned h, long valor) {
     _video_impressao* impressao = nullptr;
     if (const char* erro = VIDEO_escritura_alvo(h, &impressao)) return erro;
     _video_escritura novo = *static_cast<_video_escritura*>(impressao->registro);
-    novo.tamanho = tamanho;
+    novo.*Campo = static_cast<std::remove_reference_t<decltype(novo.*Campo)>>(valor);
     return VIDEO_escritura_refazer(impressao, novo);
 }
 
-// The three style flags differ only in the field they set.
-#define VIDEO_ESTILO(Nome, campo)                                                                            \
-    long VIDEO_escritura_pegar##Nome(unsigned h) {                                                           \
-        _video_escritura* e = VIDEO_pegarEscritura(h);                                                       \
-        return e ? e->campo : 0;                                                                             \
-    }                                                                                                        \
-    const char* VIDEO_escritura_mudar##Nome(unsigned h, long valor) {                                        \
-        _video_impressao* impressao = nullptr;                                                               \
-        if (const char* erro = VIDEO_escritura_alvo(h, &impressao)) return erro;                             \
-        _video_escritura novo = *static_cast<_video_escritura*>(impressao->registro);                        \
-        novo.campo = static_cast<char>(valor);                                                               \
-        return VIDEO_escritura_refazer(impressao, novo);                                                     \
-    }
-
-VIDEO_ESTILO(Negrito, negrito)
-VIDEO_ESTILO(Italico, italico)
-VIDEO_ESTILO(Sublinhado, sublinhado)
-
-#undef VIDEO_ESTILO
-
-long VIDEO_escritura_pegarTexto(unsigned h) {
-    _video_escritura* e = VIDEO_pegarEscritura(h);
-    return e ? reinterpret_cast<long>(e->texto) : 0;
-}
-
-const char* VIDEO_escritura_mudarTexto(unsigned h, long valor) {
+// The value is a pointer to a zero-terminated UTF-8 text, copied; a null pointer is refused.
+static const char* VIDEO_escritura_mudarTexto(unsigned h, long valor) {
     _video_impressao* impressao = nullptr;
     if (const char* erro = VIDEO_escritura_alvo(h, &impressao)) return erro;
     const char* texto = reinterpret_cast<const char*>(valor);
@@ -212,6 +184,25 @@ const char* VIDEO_escritura_mudarTexto(unsigned h, long valor) {
     const char* erro = VIDEO_escritura_refazer(impressao, novo);
     if (erro) free(novo.texto);
     return erro;
+}
+
+// Reading the text gives the record's own, which the caller must not free.
+const char* VIDEO_registrarPropriedadesEscritura() {
+    using E = _video_escritura;
+    using P = VIDEO_Escrituras;
+    const _engine_registroPropriedade propriedades[] = {
+        P::propriedade<&E::fonte, VIDEO_escritura_mudarFonte>(VIDEO_ESCRITURA_FONTE, "fonte"),
+        P::propriedade<&E::tamanho, VIDEO_escritura_mudarForma<&E::tamanho>>(VIDEO_ESCRITURA_TAMANHO,
+                                                                             "tamanho"),
+        P::propriedade<&E::negrito, VIDEO_escritura_mudarForma<&E::negrito>>(VIDEO_ESCRITURA_NEGRITO,
+                                                                             "negrito"),
+        P::propriedade<&E::italico, VIDEO_escritura_mudarForma<&E::italico>>(VIDEO_ESCRITURA_ITALICO,
+                                                                             "italico"),
+        P::propriedade<&E::sublinhado, VIDEO_escritura_mudarForma<&E::sublinhado>>(VIDEO_ESCRITURA_SUBLINHADO,
+                                                                                   "sublinhado"),
+        P::propriedade<&E::texto, VIDEO_escritura_mudarTexto>(VIDEO_ESCRITURA_TEXTO, "texto"),
+    };
+    return engine_registrarTabela(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedades);
 }
 
 // ---------------------------------------------------------------------------------------------------

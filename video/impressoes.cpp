@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-static const char* const VIDEO_IMPRESSAO_INVALIDA = "Impressao invalida";
+static constexpr char VIDEO_IMPRESSAO_INVALIDA[] = "Impressao invalida";
 static const char* const VIDEO_CAMADA_INVALIDA = "Camada invalida";
 
 _video_impressao* VIDEO_pegarImpressao(unsigned impressao) {
@@ -245,14 +245,10 @@ void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao) {
 // Shared properties
 // ---------------------------------------------------------------------------------------------------
 
-long VIDEO_impressao_pegarEntidade(unsigned h) {
-    _video_impressao* i = VIDEO_pegarImpressao(h);
-    return i ? static_cast<long>(i->entidade) : 0;
-}
+using VIDEO_Impressoes =
+    engine_propriedades<_video_impressao, VIDEO_pegarImpressao, VIDEO_IMPRESSAO_INVALIDA>;
 
-const char* VIDEO_impressao_mudarEntidade(unsigned h, long entidade) {
-    _video_impressao* i = VIDEO_pegarImpressao(h);
-    if (!i) return VIDEO_IMPRESSAO_INVALIDA;
+static const char* VIDEO_impressao_seguir(_video_impressao* i, long entidade) {
     i->entidade = static_cast<unsigned long>(entidade);
     if (i->tipo == VIDEO_TIPO_PARTICULAS)
         VIDEO_particulas_referenciar(static_cast<_video_particulas*>(i->registro),
@@ -260,16 +256,8 @@ const char* VIDEO_impressao_mudarEntidade(unsigned h, long entidade) {
     return nullptr;
 }
 
-long VIDEO_impressao_pegarCamada(unsigned h) {
-    _video_impressao* i = VIDEO_pegarImpressao(h);
-    return i ? static_cast<long>(i->camada) : 0;
-}
-
-// Moving to the same layer again puts the impression on top of that layer. Impressions that are in no
-// list (particles, segments, templates) only take the number.
-const char* VIDEO_impressao_mudarCamada(unsigned h, long numero) {
-    _video_impressao* i = VIDEO_pegarImpressao(h);
-    if (!i) return VIDEO_IMPRESSAO_INVALIDA;
+// Impressions that are in no list (particles, segments, templates) only take the number.
+static const char* VIDEO_impressao_trocarCamada(_video_impressao* i, unsigned h, long numero) {
     if (numero < 0 || numero > VIDEO_CAMADA_MAXIMA) return VIDEO_CAMADA_INVALIDA;
     if (VIDEO_retirarDaCamada(VIDEO_buscarCamada(i->camada), h)) {
         i->camada = static_cast<unsigned long>(numero);
@@ -281,31 +269,9 @@ const char* VIDEO_impressao_mudarCamada(unsigned h, long numero) {
     return nullptr;
 }
 
-// The simple attributes only store their value: an animation draws from its picture's shared GPU
-// texture and applies position, size, rotation and colour at drawing time.
-#define VIDEO_ATRIBUTO(Nome, campo)                                                                          \
-    long VIDEO_impressao_pegar##Nome(unsigned h) {                                                           \
-        _video_impressao* i = VIDEO_pegarImpressao(h);                                                       \
-        return i ? i->campo : 0;                                                                             \
-    }                                                                                                        \
-    const char* VIDEO_impressao_mudar##Nome(unsigned h, long valor) {                                        \
-        _video_impressao* i = VIDEO_pegarImpressao(h);                                                       \
-        if (!i) return VIDEO_IMPRESSAO_INVALIDA;                                                             \
-        i->campo = valor;                                                                                    \
-        return nullptr;                                                                                      \
-    }
-
-VIDEO_ATRIBUTO(X, x)
-VIDEO_ATRIBUTO(Y, y)
-VIDEO_ATRIBUTO(Largura, largura)
-VIDEO_ATRIBUTO(Altura, altura)
-VIDEO_ATRIBUTO(Rotacao, rotacao)
-VIDEO_ATRIBUTO(Vermelho, vermelho)
-VIDEO_ATRIBUTO(Verde, verde)
-VIDEO_ATRIBUTO(Azul, azul)
-VIDEO_ATRIBUTO(Transparencia, transparencia)
-
-#undef VIDEO_ATRIBUTO
+const char* VIDEO_impressao_mudarCamada(unsigned h, long numero) {
+    return VIDEO_Impressoes::mudar<VIDEO_impressao_trocarCamada>(h, numero);
+}
 
 // ---------------------------------------------------------------------------------------------------
 // Colour as text: three pairs of hexadecimal digits, red, green, blue
@@ -352,9 +318,7 @@ static long VIDEO_lerCanal(const char* texto) {
 }
 
 // Channels are set one by one, so a short text changes the leading ones and reports the shortfall.
-const char* VIDEO_impressao_mudarCor(unsigned h, long valor) {
-    _video_impressao* i = VIDEO_pegarImpressao(h);
-    if (!i) return VIDEO_IMPRESSAO_INVALIDA;
+static const char* VIDEO_impressao_mudarCor(_video_impressao* i, long valor) {
     const char* texto = reinterpret_cast<const char*>(valor);
     size_t tamanho = texto ? strlen(texto) : 0;
     if (tamanho < 2) return "Texto usado como cor com menos de 2 caracteres";
@@ -366,10 +330,8 @@ const char* VIDEO_impressao_mudarCor(unsigned h, long valor) {
     return nullptr;
 }
 
-// A new text owned by the caller; null for an unknown impression.
-long VIDEO_impressao_pegarCor(unsigned h) {
-    _video_impressao* i = VIDEO_pegarImpressao(h);
-    if (!i) return 0;
+// A new text owned by the caller.
+static long VIDEO_impressao_pegarCor(_video_impressao* i) {
     return reinterpret_cast<long>(VIDEO_codigoCor(static_cast<int>(i->vermelho * 255 / 1000),
                                                   static_cast<int>(i->verde * 255 / 1000),
                                                   static_cast<int>(i->azul * 255 / 1000)));
@@ -479,173 +441,160 @@ const char* VIDEO_impressao_destruirImpressao(unsigned h, long) {
     return video_destruirImpressao(h);
 }
 
-void VIDEO_registrarPropriedadesImpressao() {
+// The simple attributes only store their value: an animation draws from its picture's shared GPU
+// texture and applies position, size, rotation and colour at drawing time.
+const char* VIDEO_registrarPropriedadesImpressao() {
+    using I = _video_impressao;
+    using P = VIDEO_Impressoes;
     const _engine_registroPropriedade propriedades[] = {
-        {VIDEO_ANIMACAO_TEXTURA, VIDEO_animacao_pegarTextura, VIDEO_animacao_mudarTextura, 'S'},
-        {VIDEO_ANIMACAO_QUADRO_X, VIDEO_animacao_pegarQuadroX, VIDEO_animacao_mudarQuadroX, 'S'},
-        {VIDEO_ANIMACAO_QUADRO_Y, VIDEO_animacao_pegarQuadroY, VIDEO_animacao_mudarQuadroY, 'S'},
-        {VIDEO_ESCRITURA_FONTE, VIDEO_escritura_pegarFonte, VIDEO_escritura_mudarFonte, 'S'},
-        {VIDEO_ESCRITURA_TAMANHO, VIDEO_escritura_pegarTamanho, VIDEO_escritura_mudarTamanho, 'S'},
-        {VIDEO_ESCRITURA_NEGRITO, VIDEO_escritura_pegarNegrito, VIDEO_escritura_mudarNegrito, 'S'},
-        {VIDEO_ESCRITURA_ITALICO, VIDEO_escritura_pegarItalico, VIDEO_escritura_mudarItalico, 'S'},
-        {VIDEO_ESCRITURA_SUBLINHADO, VIDEO_escritura_pegarSublinhado, VIDEO_escritura_mudarSublinhado, 'S'},
-        {VIDEO_ESCRITURA_TEXTO, VIDEO_escritura_pegarTexto, VIDEO_escritura_mudarTexto, 'S'},
-        {VIDEO_IMPRESSAO_ENTIDADE, VIDEO_impressao_pegarEntidade, VIDEO_impressao_mudarEntidade, 'S'},
-        {VIDEO_IMPRESSAO_CAMADA, VIDEO_impressao_pegarCamada, VIDEO_impressao_mudarCamada, 'S'},
-        {VIDEO_IMPRESSAO_X, VIDEO_impressao_pegarX, VIDEO_impressao_mudarX, 'S'},
-        {VIDEO_IMPRESSAO_Y, VIDEO_impressao_pegarY, VIDEO_impressao_mudarY, 'S'},
-        {VIDEO_IMPRESSAO_LARGURA, VIDEO_impressao_pegarLargura, VIDEO_impressao_mudarLargura, 'S'},
-        {VIDEO_IMPRESSAO_ALTURA, VIDEO_impressao_pegarAltura, VIDEO_impressao_mudarAltura, 'S'},
-        {VIDEO_IMPRESSAO_ROTACAO, VIDEO_impressao_pegarRotacao, VIDEO_impressao_mudarRotacao, 'S'},
-        {VIDEO_IMPRESSAO_COR, VIDEO_impressao_pegarCor, VIDEO_impressao_mudarCor, 'S'},
-        {VIDEO_IMPRESSAO_VERMELHO, VIDEO_impressao_pegarVermelho, VIDEO_impressao_mudarVermelho, 'S'},
-        {VIDEO_IMPRESSAO_VERDE, VIDEO_impressao_pegarVerde, VIDEO_impressao_mudarVerde, 'S'},
-        {VIDEO_IMPRESSAO_AZUL, VIDEO_impressao_pegarAzul, VIDEO_impressao_mudarAzul, 'S'},
-        {VIDEO_IMPRESSAO_TRANSPARENCIA, VIDEO_impressao_pegarTransparencia,
-         VIDEO_impressao_mudarTransparencia, 'S'},
-        {VIDEO_IMPRESSAO_DESTRUIR, VIDEO_pegar, VIDEO_impressao_destruirImpressao, 'S'},
+        P::propriedade<&I::entidade, VIDEO_impressao_seguir>(VIDEO_IMPRESSAO_ENTIDADE, "entidade"),
+        P::propriedade<&I::camada, VIDEO_impressao_trocarCamada>(VIDEO_IMPRESSAO_CAMADA, "camada"),
+        P::propriedade<&I::x>(VIDEO_IMPRESSAO_X, "x"),
+        P::propriedade<&I::y>(VIDEO_IMPRESSAO_Y, "y"),
+        P::propriedade<&I::largura>(VIDEO_IMPRESSAO_LARGURA, "largura"),
+        P::propriedade<&I::altura>(VIDEO_IMPRESSAO_ALTURA, "altura"),
+        P::propriedade<&I::rotacao>(VIDEO_IMPRESSAO_ROTACAO, "rotacao"),
+        P::propriedade<VIDEO_impressao_pegarCor, VIDEO_impressao_mudarCor>(VIDEO_IMPRESSAO_COR, "cor"),
+        P::propriedade<&I::vermelho>(VIDEO_IMPRESSAO_VERMELHO, "vermelho"),
+        P::propriedade<&I::verde>(VIDEO_IMPRESSAO_VERDE, "verde"),
+        P::propriedade<&I::azul>(VIDEO_IMPRESSAO_AZUL, "azul"),
+        P::propriedade<&I::transparencia>(VIDEO_IMPRESSAO_TRANSPARENCIA, "transparencia"),
+        P::propriedade<VIDEO_pegar, VIDEO_impressao_destruirImpressao>(VIDEO_IMPRESSAO_DESTRUIR, "destruir"),
     };
-    engine_registrarPropriedades(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedades,
-                                 sizeof propriedades / sizeof *propriedades);
-    VIDEO_registrarPropriedadesParticulas();
+    const char* erro = engine_registrarTabela(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedades);
+    if (!erro) erro = VIDEO_registrarPropriedadesAnimacao();
+    if (!erro) erro = VIDEO_registrarPropriedadesEscritura();
+    if (!erro) erro = VIDEO_registrarPropriedadesParticulas();
+    return erro;
 }
 
 // ---------------------------------------------------------------------------------------------------
 // Configurations of impressions
 // ---------------------------------------------------------------------------------------------------
 
+using VIDEO_Configuracoes = engine_configuracoes<ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO>;
+
 unsigned video_configurarImpressao() {
-    return engine_criarConfig(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO);
+    return VIDEO_Configuracoes::criar();
 }
 
 unsigned video_aplicarConfiguracaoImpressao(unsigned config, unsigned impressao) {
     if (!VIDEO_pegarImpressao(impressao)) return 0;
-    return engine_config_aplicar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config, impressao,
-                                 static_cast<unsigned long>(VIDEO.tempoVideo));
+    return VIDEO_Configuracoes::aplicar(config, impressao, static_cast<unsigned long>(VIDEO.tempoVideo));
 }
 
 const char* video_cancelarConfiguracaoImpressao(unsigned aplicada) {
-    return engine_config_cancelar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, aplicada);
+    return VIDEO_Configuracoes::cancelar(aplicada);
 }
 
 unsigned video_configuracao_impressao_criarPonto(unsigned config, unsigned destino, long acao) {
-    return engine_config_criarPonto(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config, destino, acao);
+    return VIDEO_Configuracoes::criarPonto(config, destino, acao);
 }
 
 const char* video_configuracao_impressao_passarTempo(unsigned config, long tempo) {
-    return engine_config_passarTempo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config, tempo);
-}
-
-static const char* VIDEO_continua(unsigned config, unsigned propriedade, long valor) {
-    return engine_config_mudarPropriedadeContinua(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config,
-                                                  propriedade, valor);
-}
-
-static const char* VIDEO_discreta(unsigned config, unsigned propriedade, long valor) {
-    return engine_config_mudarPropriedadeDiscreta(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, config,
-                                                  propriedade, valor);
+    return VIDEO_Configuracoes::passarTempo(config, tempo);
 }
 
 const char* video_configuracao_animacao_mudarQuadroX(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_ANIMACAO_QUADRO_X, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_ANIMACAO_QUADRO_X, v);
 }
 const char* video_configuracao_animacao_mudarQuadroY(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_ANIMACAO_QUADRO_Y, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_ANIMACAO_QUADRO_Y, v);
 }
 const char* video_configuracao_escritura_mudarTamanho(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_ESCRITURA_TAMANHO, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_ESCRITURA_TAMANHO, v);
 }
 const char* video_configuracao_impressao_mudarCamada(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_IMPRESSAO_CAMADA, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_IMPRESSAO_CAMADA, v);
 }
 const char* video_configuracao_impressao_mudarX(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_IMPRESSAO_X, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_IMPRESSAO_X, v);
 }
 const char* video_configuracao_impressao_mudarY(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_IMPRESSAO_Y, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_IMPRESSAO_Y, v);
 }
 const char* video_configuracao_impressao_mudarRotacao(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_IMPRESSAO_ROTACAO, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_IMPRESSAO_ROTACAO, v);
 }
 const char* video_configuracao_impressao_mudarVermelho(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_IMPRESSAO_VERMELHO, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_IMPRESSAO_VERMELHO, v);
 }
 const char* video_configuracao_impressao_mudarVerde(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_IMPRESSAO_VERDE, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_IMPRESSAO_VERDE, v);
 }
 const char* video_configuracao_impressao_mudarAzul(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_IMPRESSAO_AZUL, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_IMPRESSAO_AZUL, v);
 }
 const char* video_configuracao_impressao_mudarTransparencia(unsigned c, long v) {
-    return VIDEO_continua(c, VIDEO_IMPRESSAO_TRANSPARENCIA, v);
+    return VIDEO_Configuracoes::continua(c, VIDEO_IMPRESSAO_TRANSPARENCIA, v);
 }
 
 const char* video_configuracao_animacao_mudarTextura(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, VIDEO_ANIMACAO_TEXTURA, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_ANIMACAO_TEXTURA, v);
 }
 const char* video_configuracao_escritura_mudarFonte(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, VIDEO_ESCRITURA_FONTE, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_ESCRITURA_FONTE, v);
 }
 const char* video_configuracao_escritura_mudarNegrito(unsigned c, char v) {
-    return VIDEO_discreta(c, VIDEO_ESCRITURA_NEGRITO, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_ESCRITURA_NEGRITO, v);
 }
 const char* video_configuracao_escritura_mudarItalico(unsigned c, char v) {
-    return VIDEO_discreta(c, VIDEO_ESCRITURA_ITALICO, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_ESCRITURA_ITALICO, v);
 }
 const char* video_configuracao_escritura_mudarSublinhado(unsigned c, char v) {
-    return VIDEO_discreta(c, VIDEO_ESCRITURA_SUBLINHADO, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_ESCRITURA_SUBLINHADO, v);
 }
 const char* video_configuracao_particulas_mudarImpressao(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_IMPRESSAO, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_IMPRESSAO, v);
 }
 const char* video_configuracao_particulas_adicionarConfiguracao(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_ADICIONAR_CONFIGURACAO, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_ADICIONAR_CONFIGURACAO, v);
 }
 const char* video_configuracao_particulas_removerConfiguracao(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, v);
 }
 const char* video_configuracao_particulas_limparConfiguracoes(unsigned c) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, 0);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, 0);
 }
 const char* video_configuracao_particulas_mudarTipo(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_TIPO, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_TIPO, v);
 }
 const char* video_configuracao_particulas_mudarCentralidade(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_CENTRALIDADE, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_CENTRALIDADE, v);
 }
 const char* video_configuracao_particulas_mudarVelocidadeX(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_VELOCIDADE_X, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_VELOCIDADE_X, v);
 }
 const char* video_configuracao_particulas_mudarVelocidadeY(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_VELOCIDADE_Y, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_VELOCIDADE_Y, v);
 }
 const char* video_configuracao_particulas_mudarMargemVelocidadeX(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_MARGEM_VELOCIDADE_X, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_MARGEM_VELOCIDADE_X, v);
 }
 const char* video_configuracao_particulas_mudarMargemVelocidadeY(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_MARGEM_VELOCIDADE_Y, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_MARGEM_VELOCIDADE_Y, v);
 }
 const char* video_configuracao_particulas_mudarEstagnacao(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_ESTAGNACAO, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_ESTAGNACAO, v);
 }
 const char* video_configuracao_particulas_mudarAceleracaoX(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_ACELERACAO_X, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_ACELERACAO_X, v);
 }
 const char* video_configuracao_particulas_mudarAceleracaoY(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_ACELERACAO_Y, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_ACELERACAO_Y, v);
 }
 const char* video_configuracao_particulas_mudarFrequencia(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_FREQUENCIA, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_FREQUENCIA, v);
 }
 const char* video_configuracao_particulas_mudarConstancia(unsigned c, long v) {
-    return VIDEO_discreta(c, VIDEO_PARTICULAS_CONSTANCIA, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_PARTICULAS_CONSTANCIA, v);
 }
 const char* video_configuracao_impressao_mudarEntidade(unsigned c, unsigned v) {
-    return VIDEO_discreta(c, VIDEO_IMPRESSAO_ENTIDADE, v);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_IMPRESSAO_ENTIDADE, v);
 }
 const char* video_configuracao_impressao_mudarCor(unsigned c, char* cor) {
-    return VIDEO_discreta(c, VIDEO_IMPRESSAO_COR, reinterpret_cast<long>(cor));
+    return VIDEO_Configuracoes::discreta(c, VIDEO_IMPRESSAO_COR, reinterpret_cast<long>(cor));
 }
 const char* video_configuracao_impressao_destruirImpressao(unsigned c) {
-    return VIDEO_discreta(c, VIDEO_IMPRESSAO_DESTRUIR, 0);
+    return VIDEO_Configuracoes::discreta(c, VIDEO_IMPRESSAO_DESTRUIR, 0);
 }

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <cstdlib>
 
-static const char* const VIDEO_LIGACAO_INVALIDA = "Ligacao invalida";
+static constexpr char VIDEO_LIGACAO_INVALIDA[] = "Ligacao invalida";
 
 _video_ligacao* VIDEO_pegarLigacao(unsigned ligacao) {
     return static_cast<_video_ligacao*>(
@@ -95,19 +95,24 @@ void VIDEO_ligacao_soltar(_video_impressao* segmento) {
     VIDEO_removerDaLista(l->segmentos, segmento->posicao);
 }
 
-const char* video_ligacao_mudarImpressao(unsigned ligacao, unsigned impressao) {
-    _video_ligacao* l = VIDEO_pegarLigacao(ligacao);
-    if (!l) return VIDEO_LIGACAO_INVALIDA;
-    _video_impressao* modelo = VIDEO_pegarImpressao(impressao);
+using VIDEO_Ligacoes = engine_propriedades<_video_ligacao, VIDEO_pegarLigacao, VIDEO_LIGACAO_INVALIDA>;
+
+static const char* VIDEO_ligacao_trocarModelo(_video_ligacao* l, long impressao) {
+    _video_impressao* modelo = VIDEO_pegarImpressao(static_cast<unsigned>(impressao));
     if (!modelo) return "Impressao invalida";
-    if (impressao == l->impressao) return nullptr;
+    if (static_cast<unsigned long>(impressao) == l->impressao) return nullptr;
     VIDEO_devolverModelo(l->impressao);
-    l->impressao = impressao;
+    l->impressao = static_cast<unsigned long>(impressao);
     VIDEO_tomarModelo(modelo);
     VIDEO_encurtar(l, 0);
     return nullptr;
 }
 
+const char* video_ligacao_mudarImpressao(unsigned ligacao, unsigned impressao) {
+    return VIDEO_Ligacoes::mudar<VIDEO_ligacao_trocarModelo>(ligacao, impressao);
+}
+
+// Form and value change together: a value means nothing without its form.
 const char* video_ligacao_mudarPreenchimento(unsigned ligacao, int forma, unsigned valor) {
     _video_ligacao* l = VIDEO_pegarLigacao(ligacao);
     if (!l) return VIDEO_LIGACAO_INVALIDA;
@@ -119,18 +124,15 @@ const char* video_ligacao_mudarPreenchimento(unsigned ligacao, int forma, unsign
 }
 
 unsigned video_ligacao_pegarImpressao(unsigned ligacao) {
-    _video_ligacao* l = VIDEO_pegarLigacao(ligacao);
-    return l ? static_cast<unsigned>(l->impressao) : 0;
+    return static_cast<unsigned>(VIDEO_Ligacoes::pegar<&_video_ligacao::impressao>(ligacao));
 }
 
 long video_ligacao_pegarFormaPreenchimento(unsigned ligacao) {
-    _video_ligacao* l = VIDEO_pegarLigacao(ligacao);
-    return l ? l->forma : 0;
+    return VIDEO_Ligacoes::pegar<&_video_ligacao::forma>(ligacao);
 }
 
 unsigned video_ligacao_pegarValorPreenchimento(unsigned ligacao) {
-    _video_ligacao* l = VIDEO_pegarLigacao(ligacao);
-    return l ? static_cast<unsigned>(l->valor) : 0;
+    return static_cast<unsigned>(VIDEO_Ligacoes::pegar<&_video_ligacao::valor>(ligacao));
 }
 
 // ---------------------------------------------------------------------------------------------------

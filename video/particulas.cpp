@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-static const char* const VIDEO_SISTEMA_INVALIDO = "Sistema de particulas invalido";
+static constexpr char VIDEO_SISTEMA_INVALIDO[] = "Sistema de particulas invalido";
 static const float VIDEO_PI = 3.14159265358979f;
 
 // The system at h; null for an unknown handle or an impression of another kind, which the setters
@@ -423,15 +423,10 @@ void VIDEO_liberarParticulas(_video_particulas* p) {
 // Properties
 // ---------------------------------------------------------------------------------------------------
 
-long VIDEO_particulas_pegarImpressao(unsigned h) {
-    _video_particulas* p = VIDEO_pegarSistema(h);
-    return p ? static_cast<long>(p->impressao) : 0;
-}
+using VIDEO_Sistemas = engine_propriedades<_video_particulas, VIDEO_pegarSistema, VIDEO_SISTEMA_INVALIDO>;
 
 // A system cannot be its own template: it would leave its layer and could never be destroyed.
-const char* VIDEO_particulas_mudarImpressao(unsigned h, long impressao) {
-    _video_particulas* p = VIDEO_pegarSistema(h);
-    if (!p) return VIDEO_SISTEMA_INVALIDO;
+static const char* VIDEO_particulas_mudarImpressao(_video_particulas* p, unsigned h, long impressao) {
     _video_impressao* modelo =
         impressao > 0 ? VIDEO_pegarImpressao(static_cast<unsigned>(impressao)) : nullptr;
     if (!modelo || modelo->posicao == h) return "Impressao invalida";
@@ -441,24 +436,18 @@ const char* VIDEO_particulas_mudarImpressao(unsigned h, long impressao) {
     return nullptr;
 }
 
-const char* VIDEO_particulas_adicionarConfiguracao(unsigned h, long config) {
-    _video_particulas* p = VIDEO_pegarSistema(h);
-    if (!p) return VIDEO_SISTEMA_INVALIDO;
+static const char* VIDEO_particulas_adicionarConfiguracao(_video_particulas* p, long config) {
     engine_vetorInteiro_adicionarNumero(ENGINE_MODULO_VIDEO, p->configuracoes, config);
     return nullptr;
 }
 
-const char* VIDEO_particulas_removerConfiguracao(unsigned h, long config) {
-    _video_particulas* p = VIDEO_pegarSistema(h);
-    if (!p) return VIDEO_SISTEMA_INVALIDO;
+static const char* VIDEO_particulas_removerConfiguracao(_video_particulas* p, long config) {
     if (!VIDEO_removerDaLista(p->configuracoes, static_cast<unsigned long>(config)))
         return "Configuracao nao encontrada no sistema de particulas";
     return nullptr;
 }
 
-const char* VIDEO_particulas_limparConfiguracoes(unsigned h, long) {
-    _video_particulas* p = VIDEO_pegarSistema(h);
-    if (!p) return VIDEO_SISTEMA_INVALIDO;
+static const char* VIDEO_particulas_limparConfiguracoes(_video_particulas* p, long) {
     while (engine_vetorInteiro_pegarTamanho(ENGINE_MODULO_VIDEO, p->configuracoes) > 0)
         engine_vetorInteiro_removerNumero(
             ENGINE_MODULO_VIDEO, p->configuracoes,
@@ -466,78 +455,44 @@ const char* VIDEO_particulas_limparConfiguracoes(unsigned h, long) {
     return nullptr;
 }
 
-// A finished system emits no more: its rate stays 0.
-const char* VIDEO_particulas_mudarFrequencia(unsigned h, long frequencia) {
-    _video_particulas* p = VIDEO_pegarSistema(h);
-    if (!p || p->finalizando == 'S') return VIDEO_SISTEMA_INVALIDO;
+// A finished system emits no more: its rate stays 0, and it is refused as if it were gone.
+static const char* VIDEO_particulas_mudarFrequencia(_video_particulas* p, long frequencia) {
+    if (p->finalizando == 'S') return VIDEO_Sistemas::invalido;
     p->frequencia = frequencia;
     return nullptr;
 }
 
-long VIDEO_particulas_pegarFrequencia(unsigned h) {
-    _video_particulas* p = VIDEO_pegarSistema(h);
-    return p ? p->frequencia : 0;
+static long VIDEO_particulas_pegarNumeroParticulas(_video_particulas* p) {
+    return engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, p->particulas);
 }
 
-long VIDEO_particulas_pegarNumeroParticulas(unsigned h) {
-    _video_particulas* p = VIDEO_pegarSistema(h);
-    return p ? engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, p->particulas) : 0;
-}
-
-#define VIDEO_CAMPO(Nome, campo)                                                                             \
-    static long VIDEO_particulas_pegar##Nome(unsigned h) {                                                   \
-        _video_particulas* p = VIDEO_pegarSistema(h);                                                        \
-        return p ? p->campo : 0;                                                                             \
-    }                                                                                                        \
-    static const char* VIDEO_particulas_mudar##Nome(unsigned h, long valor) {                                \
-        _video_particulas* p = VIDEO_pegarSistema(h);                                                        \
-        if (!p) return VIDEO_SISTEMA_INVALIDO;                                                               \
-        p->campo = valor;                                                                                    \
-        return nullptr;                                                                                      \
-    }
-
-VIDEO_CAMPO(Tipo, tipo)
-VIDEO_CAMPO(Centralidade, centralidade)
-VIDEO_CAMPO(VelocidadeX, velocidadeX)
-VIDEO_CAMPO(VelocidadeY, velocidadeY)
-VIDEO_CAMPO(MargemVelocidadeX, margemVelocidadeX)
-VIDEO_CAMPO(MargemVelocidadeY, margemVelocidadeY)
-VIDEO_CAMPO(Estagnacao, estagnacao)
-VIDEO_CAMPO(AceleracaoX, aceleracaoX)
-VIDEO_CAMPO(AceleracaoY, aceleracaoY)
-VIDEO_CAMPO(Constancia, constancia)
-
-#undef VIDEO_CAMPO
-
-void VIDEO_registrarPropriedadesParticulas() {
+// Settings other than these only store their value: each birth reads them.
+const char* VIDEO_registrarPropriedadesParticulas() {
+    using S = _video_particulas;
+    using P = VIDEO_Sistemas;
     const _engine_registroPropriedade propriedades[] = {
-        {VIDEO_PARTICULAS_IMPRESSAO, VIDEO_particulas_pegarImpressao, VIDEO_particulas_mudarImpressao, 'S'},
-        {VIDEO_PARTICULAS_ADICIONAR_CONFIGURACAO, VIDEO_pegar, VIDEO_particulas_adicionarConfiguracao, 'S'},
-        {VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, VIDEO_pegar, VIDEO_particulas_removerConfiguracao, 'S'},
-        {VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, VIDEO_pegar, VIDEO_particulas_limparConfiguracoes, 'S'},
-        {VIDEO_PARTICULAS_TIPO, VIDEO_particulas_pegarTipo, VIDEO_particulas_mudarTipo, 'S'},
-        {VIDEO_PARTICULAS_CENTRALIDADE, VIDEO_particulas_pegarCentralidade,
-         VIDEO_particulas_mudarCentralidade, 'S'},
-        {VIDEO_PARTICULAS_VELOCIDADE_X, VIDEO_particulas_pegarVelocidadeX, VIDEO_particulas_mudarVelocidadeX,
-         'S'},
-        {VIDEO_PARTICULAS_VELOCIDADE_Y, VIDEO_particulas_pegarVelocidadeY, VIDEO_particulas_mudarVelocidadeY,
-         'S'},
-        {VIDEO_PARTICULAS_MARGEM_VELOCIDADE_X, VIDEO_particulas_pegarMargemVelocidadeX,
-         VIDEO_particulas_mudarMargemVelocidadeX, 'S'},
-        {VIDEO_PARTICULAS_MARGEM_VELOCIDADE_Y, VIDEO_particulas_pegarMargemVelocidadeY,
-         VIDEO_particulas_mudarMargemVelocidadeY, 'S'},
-        {VIDEO_PARTICULAS_ESTAGNACAO, VIDEO_particulas_pegarEstagnacao, VIDEO_particulas_mudarEstagnacao,
-         'S'},
-        {VIDEO_PARTICULAS_ACELERACAO_X, VIDEO_particulas_pegarAceleracaoX, VIDEO_particulas_mudarAceleracaoX,
-         'S'},
-        {VIDEO_PARTICULAS_ACELERACAO_Y, VIDEO_particulas_pegarAceleracaoY, VIDEO_particulas_mudarAceleracaoY,
-         'S'},
-        {VIDEO_PARTICULAS_FREQUENCIA, VIDEO_particulas_pegarFrequencia, VIDEO_particulas_mudarFrequencia,
-         'S'},
-        {VIDEO_PARTICULAS_CONSTANCIA, VIDEO_particulas_pegarConstancia, VIDEO_particulas_mudarConstancia,
-         'S'},
-        {VIDEO_PARTICULAS_NUMERO_PARTICULAS, VIDEO_particulas_pegarNumeroParticulas, VIDEO_mudar, 'S'},
+        P::propriedade<&S::impressao, VIDEO_particulas_mudarImpressao>(VIDEO_PARTICULAS_IMPRESSAO,
+                                                                       "impressao"),
+        P::propriedade<VIDEO_pegar, VIDEO_particulas_adicionarConfiguracao>(
+            VIDEO_PARTICULAS_ADICIONAR_CONFIGURACAO, "adicionarConfiguracao"),
+        P::propriedade<VIDEO_pegar, VIDEO_particulas_removerConfiguracao>(
+            VIDEO_PARTICULAS_REMOVER_CONFIGURACAO, "removerConfiguracao"),
+        P::propriedade<VIDEO_pegar, VIDEO_particulas_limparConfiguracoes>(
+            VIDEO_PARTICULAS_LIMPAR_CONFIGURACOES, "limparConfiguracoes"),
+        P::propriedade<&S::tipo>(VIDEO_PARTICULAS_TIPO, "tipo"),
+        P::propriedade<&S::centralidade>(VIDEO_PARTICULAS_CENTRALIDADE, "centralidade"),
+        P::propriedade<&S::velocidadeX>(VIDEO_PARTICULAS_VELOCIDADE_X, "velocidadeX"),
+        P::propriedade<&S::velocidadeY>(VIDEO_PARTICULAS_VELOCIDADE_Y, "velocidadeY"),
+        P::propriedade<&S::margemVelocidadeX>(VIDEO_PARTICULAS_MARGEM_VELOCIDADE_X, "margemVelocidadeX"),
+        P::propriedade<&S::margemVelocidadeY>(VIDEO_PARTICULAS_MARGEM_VELOCIDADE_Y, "margemVelocidadeY"),
+        P::propriedade<&S::estagnacao>(VIDEO_PARTICULAS_ESTAGNACAO, "estagnacao"),
+        P::propriedade<&S::aceleracaoX>(VIDEO_PARTICULAS_ACELERACAO_X, "aceleracaoX"),
+        P::propriedade<&S::aceleracaoY>(VIDEO_PARTICULAS_ACELERACAO_Y, "aceleracaoY"),
+        P::propriedade<&S::frequencia, VIDEO_particulas_mudarFrequencia>(VIDEO_PARTICULAS_FREQUENCIA,
+                                                                         "frequencia"),
+        P::propriedade<&S::constancia>(VIDEO_PARTICULAS_CONSTANCIA, "constancia"),
+        P::propriedade<VIDEO_particulas_pegarNumeroParticulas, VIDEO_mudar>(
+            VIDEO_PARTICULAS_NUMERO_PARTICULAS, "numeroParticulas"),
     };
-    engine_registrarPropriedades(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedades,
-                                 sizeof propriedades / sizeof *propriedades);
+    return engine_registrarTabela(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedades);
 }

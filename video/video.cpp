@@ -42,10 +42,11 @@ const char* VIDEO_mudar(unsigned, long) {
     return nullptr;
 }
 
-static void VIDEO_registrarPropriedades() {
-    engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO);
-    VIDEO_registrarPropriedadesImpressao();
-    VIDEO_registrarPropriedadesCamera();
+static const char* VIDEO_registrarPropriedades() {
+    const char* erro = engine_registrarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO);
+    if (!erro) erro = VIDEO_registrarPropriedadesImpressao();
+    if (!erro) erro = VIDEO_registrarPropriedadesCamera();
+    return erro;
 }
 
 static const char* VIDEO_recusarInicio(const char* erro) {
@@ -95,7 +96,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
         !VIDEO.camadas || !VIDEO.impressoes || !VIDEO.ligacoes)
         return VIDEO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
 
-    VIDEO_registrarPropriedades();
+    if (const char* erro = VIDEO_registrarPropriedades()) return VIDEO_recusarInicio(erro);
 
     VIDEO.tempoVideo = 0;
     VIDEO_logar("M\xF3"

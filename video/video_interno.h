@@ -3,6 +3,7 @@
 // and its tests include it.
 #pragma once
 
+#include "engine/propriedades.h"
 #include "video/video.h"
 
 #include <SFML/Graphics/Font.hpp>
@@ -231,7 +232,7 @@ void VIDEO_aplicarIcone();
 void VIDEO_guardarIcone(const char* caminho, const sf::Image& imagem);
 
 // Registers the property accessors of model 1 (impressions).
-void VIDEO_registrarPropriedadesImpressao();
+const char* VIDEO_registrarPropriedadesImpressao(); // null, or the first registration's error
 long VIDEO_pegar(unsigned posicao);
 const char* VIDEO_mudar(unsigned posicao, long valor);
 
@@ -280,7 +281,7 @@ void VIDEO_particulas_referenciar(_video_particulas* particulas, unsigned long e
 void VIDEO_particulas_soltar(_video_impressao* particula);
 // Releases the configuration list, every live particle and the list, and gives the template back.
 void VIDEO_liberarParticulas(_video_particulas* particulas);
-void VIDEO_registrarPropriedadesParticulas();
+const char* VIDEO_registrarPropriedadesParticulas(); // null, or the first registration's error
 
 // --- Links ---
 
@@ -359,31 +360,9 @@ void VIDEO_desenharCamada(_video_camada* camada, unsigned duracao);
 const char* VIDEO_desenharImpressao(_video_impressao* impressao, long x, long y, int rotacao, int escalaX,
                                     int escalaY, unsigned comprimento, long preenchimento, unsigned duracao);
 
-long VIDEO_impressao_pegarEntidade(unsigned h);
-const char* VIDEO_impressao_mudarEntidade(unsigned h, long entidade);
-long VIDEO_impressao_pegarCamada(unsigned h);
+// Moving to the same layer again puts the impression on top of that layer; "Camada invalida" past the
+// last layer.
 const char* VIDEO_impressao_mudarCamada(unsigned h, long camada);
-long VIDEO_impressao_pegarX(unsigned h);
-const char* VIDEO_impressao_mudarX(unsigned h, long valor);
-long VIDEO_impressao_pegarY(unsigned h);
-const char* VIDEO_impressao_mudarY(unsigned h, long valor);
-long VIDEO_impressao_pegarLargura(unsigned h);
-const char* VIDEO_impressao_mudarLargura(unsigned h, long valor);
-long VIDEO_impressao_pegarAltura(unsigned h);
-const char* VIDEO_impressao_mudarAltura(unsigned h, long valor);
-long VIDEO_impressao_pegarRotacao(unsigned h);
-const char* VIDEO_impressao_mudarRotacao(unsigned h, long valor);
-// The value is a pointer to a text of hexadecimal digit pairs; the getter returns a new text.
-long VIDEO_impressao_pegarCor(unsigned h);
-const char* VIDEO_impressao_mudarCor(unsigned h, long texto);
-long VIDEO_impressao_pegarVermelho(unsigned h);
-const char* VIDEO_impressao_mudarVermelho(unsigned h, long valor);
-long VIDEO_impressao_pegarVerde(unsigned h);
-const char* VIDEO_impressao_mudarVerde(unsigned h, long valor);
-long VIDEO_impressao_pegarAzul(unsigned h);
-const char* VIDEO_impressao_mudarAzul(unsigned h, long valor);
-long VIDEO_impressao_pegarTransparencia(unsigned h);
-const char* VIDEO_impressao_mudarTransparencia(unsigned h, long valor);
 const char* VIDEO_impressao_destruirImpressao(unsigned h, long);
 
 // Hexadecimal helpers of the colour text; the texts returned are new.
@@ -394,12 +373,9 @@ char VIDEO_charHex(int digito);
 
 // --- Animations ---
 
-long VIDEO_animacao_pegarTextura(unsigned h);
+// The texture is checked before the animation: "Textura invalida", then "Animacao invalida".
 const char* VIDEO_animacao_mudarTextura(unsigned h, long textura);
-long VIDEO_animacao_pegarQuadroX(unsigned h);
-const char* VIDEO_animacao_mudarQuadroX(unsigned h, long quadro);
-long VIDEO_animacao_pegarQuadroY(unsigned h);
-const char* VIDEO_animacao_mudarQuadroY(unsigned h, long quadro);
+const char* VIDEO_registrarPropriedadesAnimacao(); // null, or the first registration's error
 void VIDEO_rodar(float* xs, float* ys, int n, int angulo);
 void VIDEO_ordenar4Y(float* xs, float* ys);
 const char* VIDEO_desenharAnimacao(_video_impressao* impressao, _video_animacao* animacao, long x, long y,
@@ -419,20 +395,7 @@ void VIDEO_liberarAnimacao(_video_animacao* animacao);
 
 // --- Texts ---
 
-long VIDEO_escritura_pegarFonte(unsigned h);
-const char* VIDEO_escritura_mudarFonte(unsigned h, long fonte);
-long VIDEO_escritura_pegarTamanho(unsigned h);
-const char* VIDEO_escritura_mudarTamanho(unsigned h, long tamanho);
-long VIDEO_escritura_pegarNegrito(unsigned h);
-const char* VIDEO_escritura_mudarNegrito(unsigned h, long negrito);
-long VIDEO_escritura_pegarItalico(unsigned h);
-const char* VIDEO_escritura_mudarItalico(unsigned h, long italico);
-long VIDEO_escritura_pegarSublinhado(unsigned h);
-const char* VIDEO_escritura_mudarSublinhado(unsigned h, long sublinhado);
-// The record's own text, which the caller must not free.
-long VIDEO_escritura_pegarTexto(unsigned h);
-// The value is a pointer to a zero-terminated UTF-8 text, copied; a null pointer is refused.
-const char* VIDEO_escritura_mudarTexto(unsigned h, long texto);
+const char* VIDEO_registrarPropriedadesEscritura(); // null, or the first registration's error
 // comprimento (a segment's length) and preenchimento (where it is cut, from its anchor), both in tenths,
 // are 0 for a free-standing text. Returns null.
 const char* VIDEO_desenharEscritura(_video_impressao* impressao, _video_escritura* escritura, long x, long y,
@@ -488,19 +451,11 @@ void VIDEO_usarVisaoPadrao();
 // Lays the logical screen in the window as it is now: VIDEO.quadro, the largest rectangle of the logical
 // screen's shape, centred, with black bars on the other two sides.
 void VIDEO_enquadrar();
-void VIDEO_registrarPropriedadesCamera();
+const char* VIDEO_registrarPropriedadesCamera(); // null, or the first registration's error
 
-long VIDEO_referencia_pegarMargemEsq(unsigned h);
-const char* VIDEO_referencia_mudarMargemEsq(unsigned h, long margem);
-long VIDEO_referencia_pegarMargemDir(unsigned h);
-const char* VIDEO_referencia_mudarMargemDir(unsigned h, long margem);
-long VIDEO_referencia_pegarMargemCim(unsigned h);
-const char* VIDEO_referencia_mudarMargemCim(unsigned h, long margem);
-long VIDEO_referencia_pegarMargemBai(unsigned h);
-const char* VIDEO_referencia_mudarMargemBai(unsigned h, long margem);
-long VIDEO_camera_pegarX(unsigned h);
-const char* VIDEO_camera_mudarX(unsigned h, long x);
-long VIDEO_camera_pegarY(unsigned h);
-const char* VIDEO_camera_mudarY(unsigned h, long y);
-long VIDEO_camera_pegarZoom(unsigned h);
-const char* VIDEO_camera_mudarZoom(unsigned h, long zoom);
+// Cameras and references as property tables see them; the public setters go through the same accessors.
+inline constexpr char VIDEO_CAMERA_INVALIDA[] = "Camera invalida";
+inline constexpr char VIDEO_REFERENCIA_INVALIDA[] = "Referencia invalida";
+using VIDEO_Cameras = engine_propriedades<_video_camera, VIDEO_pegarCamera, VIDEO_CAMERA_INVALIDA>;
+using VIDEO_Referencias =
+    engine_propriedades<_video_referencia, VIDEO_pegarReferencia, VIDEO_REFERENCIA_INVALIDA>;

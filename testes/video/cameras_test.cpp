@@ -384,10 +384,10 @@ TEST_F(Cameras, RefusedValuesAndUnknownHandlesChangeNothing) {
     };
     for (auto& c : casos)
         EXPECT_STREQ(c.resposta, c.esperada) << c.nome;
-    EXPECT_EQ(VIDEO_camera_pegarZoom(camera), 604);
-    EXPECT_EQ(VIDEO_referencia_pegarMargemEsq(referencia), 30);
-    EXPECT_EQ(VIDEO_camera_pegarX(camera + 1), 0);
-    EXPECT_EQ(VIDEO_referencia_pegarMargemDir(referencia + 1), 0);
+    EXPECT_EQ(VIDEO_Cameras::pegar<&_video_camera::zoom>(camera), 604);
+    EXPECT_EQ(VIDEO_Referencias::pegar<&_video_referencia::margemEsq>(referencia), 30);
+    EXPECT_EQ(VIDEO_Cameras::pegar<&_video_camera::x>(camera + 1), 0);
+    EXPECT_EQ(VIDEO_Referencias::pegar<&_video_referencia::margemDir>(referencia + 1), 0);
     EXPECT_EQ(video_camera_adicionarReferencia(camera + 1, referencia), 0u);
     EXPECT_EQ(video_camera_adicionarReferencia(camera, referencia + 1), 0u);
     // A reference may be followed twice, by one camera or several.
@@ -413,12 +413,12 @@ TEST_F(Cameras, ZoomFollowsAConfigurationFromTheNextFrame) {
               0u);
     video_mudarDesenho('N');
     video_atualizar(500);
-    long meio = VIDEO_camera_pegarZoom(camera);
+    long meio = VIDEO_Cameras::pegar<&_video_camera::zoom>(camera);
     EXPECT_GT(meio, 1600);
     EXPECT_LT(meio, 1900);
     EXPECT_FLOAT_EQ(VIDEO_pegarVisao(1)->visao->getSize().x, 640.f); // laid out before the zoom moved
     video_atualizar(500);
-    EXPECT_EQ(VIDEO_camera_pegarZoom(camera), 2500);
+    EXPECT_EQ(VIDEO_Cameras::pegar<&_video_camera::zoom>(camera), 2500);
     video_atualizar(16);
     EXPECT_FLOAT_EQ(VIDEO_pegarVisao(1)->visao->getSize().x, 256.f);
     EXPECT_FLOAT_EQ(VIDEO_pegarVisao(1)->visao->getCenter().x, 2000.f);
