@@ -1,78 +1,146 @@
-// Registration of the game's entity models and creation of the level entity.
+// Registration of the game's entity models and creation of the level entity, and the table of every
+// function the content calls by name.
 #include "conteudo/conteudo.h"
+#include "conteudo/conteudo_interno.h"
 
 #include "entidades/entidades.h"
 
-#include <initializer_list>
-
 namespace {
 
-struct _conteudo_funcao {
-    const char* nome;
-    _entidades_funcao funcao;
+// The models' start functions, by model handle (from 1).
+const _entidades_funcao CONTEUDO_INICIOS[] = {
+    nullptr,                   // simples
+    nullptr,                   // personagem: started by the player once its variables are set
+    CONTEUDO_fim_inicio,       // fim
+    nullptr,                   // evento: started by the level once its variables are set
+    CONTEUDO_jogador_inicio,   // jogador
+    nullptr,                   // ventilador: started by the level once its variables are set
+    CONTEUDO_ponte_inicio,     // ponte
+    CONTEUDO_trampolim_inicio, // trampolim
+    CONTEUDO_sensor_inicio,    // sensor
+    CONTEUDO_level_0_inicio,   // level 0
 };
-
-// A model with its start function and named functions, in the order given.
-void CONTEUDO_criarModelo(_entidades_funcao inicio, std::initializer_list<_conteudo_funcao> funcoes) {
-    unsigned modelo = entidades_criarModelo(inicio);
-    for (const _conteudo_funcao& f : funcoes)
-        entidades_modelo_criarFuncao(modelo, f.nome, f.funcao);
-}
+static_assert(sizeof CONTEUDO_INICIOS / sizeof *CONTEUDO_INICIOS == CONTEUDO_MODELO_LEVEL_0);
 
 } // namespace
 
+// In each model's order of registration.
+const _conteudo_funcao CONTEUDO_FUNCOES[] = {
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_INICIAR, CONTEUDO_personagem_iniciar},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_COLISAO, CONTEUDO_personagem_colisao},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_VIRAR, CONTEUDO_personagem_virar},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_VIROU, CONTEUDO_personagem_virou},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_DESVIRAR, CONTEUDO_personagem_desvirar},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_DESVIROU, CONTEUDO_personagem_desvirou},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_PULAR, CONTEUDO_personagem_pular},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_PULOU, CONTEUDO_personagem_pulou},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_ANDAR, CONTEUDO_personagem_andar},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_PARAR, CONTEUDO_personagem_parar},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_LIGAR, CONTEUDO_personagem_ligar},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_DESLIGAR, CONTEUDO_personagem_desligar},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_CRESCER, CONTEUDO_personagem_crescer},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_DIMINUIR, CONTEUDO_personagem_diminuir},
+    {CONTEUDO_MODELO_PERSONAGEM, CONTEUDO_FUNCAO_MUDOU_TAMANHO, CONTEUDO_personagem_mudou_tamanho},
+
+    {CONTEUDO_MODELO_FIM, CONTEUDO_FUNCAO_INICIO, CONTEUDO_fim_inicio},
+    {CONTEUDO_MODELO_FIM, CONTEUDO_FUNCAO_COLISAO, CONTEUDO_fim_colisao},
+    {CONTEUDO_MODELO_FIM, CONTEUDO_FUNCAO_FIM, CONTEUDO_fim_fim},
+    {CONTEUDO_MODELO_FIM, CONTEUDO_FUNCAO_DONUT, CONTEUDO_fim_donut},
+
+    {CONTEUDO_MODELO_EVENTO, CONTEUDO_FUNCAO_INICIAR, CONTEUDO_evento_iniciar},
+    {CONTEUDO_MODELO_EVENTO, CONTEUDO_FUNCAO_COLISAO, CONTEUDO_evento_colisao},
+    {CONTEUDO_MODELO_EVENTO, CONTEUDO_FUNCAO_REMOVER_RET, CONTEUDO_evento_remover_ret},
+    {CONTEUDO_MODELO_EVENTO, CONTEUDO_FUNCAO_MOSTRAR_TEXTO, CONTEUDO_evento_mostrar_texto},
+    {CONTEUDO_MODELO_EVENTO, CONTEUDO_FUNCAO_MOSTROU_TEXTO, CONTEUDO_evento_mostrou_texto},
+    {CONTEUDO_MODELO_EVENTO, CONTEUDO_FUNCAO_PRESSIONOU, CONTEUDO_evento_pressionou},
+
+    {CONTEUDO_MODELO_JOGADOR, CONTEUDO_FUNCAO_INICIO, CONTEUDO_jogador_inicio},
+    {CONTEUDO_MODELO_JOGADOR, CONTEUDO_FUNCAO_PRESSIONAR, CONTEUDO_jogador_pressionar},
+    {CONTEUDO_MODELO_JOGADOR, CONTEUDO_FUNCAO_SOLTAR, CONTEUDO_jogador_soltar},
+    {CONTEUDO_MODELO_JOGADOR, CONTEUDO_FUNCAO_PARAR, CONTEUDO_jogador_parar},
+    {CONTEUDO_MODELO_JOGADOR, CONTEUDO_FUNCAO_CONTINUAR, CONTEUDO_jogador_continuar},
+
+    {CONTEUDO_MODELO_VENTILADOR, CONTEUDO_FUNCAO_INICIAR, CONTEUDO_ventilador_iniciar},
+    {CONTEUDO_MODELO_VENTILADOR, CONTEUDO_FUNCAO_COLISAO, CONTEUDO_ventilador_colisao},
+
+    {CONTEUDO_MODELO_PONTE, CONTEUDO_FUNCAO_INICIO, CONTEUDO_ponte_inicio},
+    {CONTEUDO_MODELO_PONTE, CONTEUDO_FUNCAO_COLISAO, CONTEUDO_ponte_colisao},
+    {CONTEUDO_MODELO_PONTE, CONTEUDO_FUNCAO_MUDOU_TAMANHO, CONTEUDO_ponte_mudou_tamanho},
+    {CONTEUDO_MODELO_PONTE, CONTEUDO_FUNCAO_VOLTAR, CONTEUDO_ponte_voltar},
+
+    {CONTEUDO_MODELO_TRAMPOLIM, CONTEUDO_FUNCAO_INICIO, CONTEUDO_trampolim_inicio},
+    {CONTEUDO_MODELO_TRAMPOLIM, CONTEUDO_FUNCAO_COLISAO, CONTEUDO_trampolim_colisao},
+    {CONTEUDO_MODELO_TRAMPOLIM, CONTEUDO_FUNCAO_MUDOU_TAMANHO, CONTEUDO_trampolim_mudou_tamanho},
+    {CONTEUDO_MODELO_TRAMPOLIM, CONTEUDO_FUNCAO_CANCELAR_MOVIMENTO, CONTEUDO_trampolim_cancelar_movimento},
+    {CONTEUDO_MODELO_TRAMPOLIM, CONTEUDO_FUNCAO_PRESSIONOU, CONTEUDO_trampolim_pressionou},
+    {CONTEUDO_MODELO_TRAMPOLIM, CONTEUDO_FUNCAO_PRESSIONAR, CONTEUDO_trampolim_pressionar},
+    {CONTEUDO_MODELO_TRAMPOLIM, CONTEUDO_FUNCAO_SOLTAR, CONTEUDO_trampolim_soltar},
+    {CONTEUDO_MODELO_TRAMPOLIM, CONTEUDO_FUNCAO_ATIRAR, CONTEUDO_trampolim_atirar},
+
+    {CONTEUDO_MODELO_SENSOR, CONTEUDO_FUNCAO_INICIO, CONTEUDO_sensor_inicio},
+    {CONTEUDO_MODELO_SENSOR, CONTEUDO_FUNCAO_COLISAO, CONTEUDO_sensor_colisao},
+
+    {CONTEUDO_MODELO_LEVEL_0, CONTEUDO_FUNCAO_INICIO, CONTEUDO_level_0_inicio},
+    {CONTEUDO_MODELO_LEVEL_0, CONTEUDO_FUNCAO_ANIMAR_TILES, CONTEUDO_level_0_animar_tiles},
+    {CONTEUDO_MODELO_LEVEL_0, CONTEUDO_FUNCAO_GAMBIARRA, CONTEUDO_level_0_gambiarra},
+};
+const unsigned CONTEUDO_QUANTIDADE_FUNCOES = sizeof CONTEUDO_FUNCOES / sizeof *CONTEUDO_FUNCOES;
+
+// By _conteudo_chamadaId.
+const _conteudo_chamada CONTEUDO_CHAMADAS[] = {
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_INICIAR},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_COLISAO},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_VIRAR},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_VIROU},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_DESVIRAR},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_DESVIROU},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_PULAR},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_PULOU},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_ANDAR},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_PARAR},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_DESLIGAR},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_CRESCER},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_DIMINUIR},
+    {{CONTEUDO_MODELO_PERSONAGEM}, CONTEUDO_FUNCAO_MUDOU_TAMANHO},
+    // The objects that call CONTEUDO_avisarTamanho.
+    {{CONTEUDO_MODELO_PONTE, CONTEUDO_MODELO_TRAMPOLIM}, CONTEUDO_FUNCAO_MUDOU_TAMANHO},
+    {{CONTEUDO_MODELO_FIM}, CONTEUDO_FUNCAO_COLISAO},
+    {{CONTEUDO_MODELO_FIM}, CONTEUDO_FUNCAO_FIM},
+    {{CONTEUDO_MODELO_FIM}, CONTEUDO_FUNCAO_DONUT},
+    {{CONTEUDO_MODELO_EVENTO}, CONTEUDO_FUNCAO_INICIAR},
+    {{CONTEUDO_MODELO_EVENTO}, CONTEUDO_FUNCAO_COLISAO},
+    {{CONTEUDO_MODELO_EVENTO}, CONTEUDO_FUNCAO_REMOVER_RET},
+    {{CONTEUDO_MODELO_EVENTO}, CONTEUDO_FUNCAO_MOSTRAR_TEXTO},
+    {{CONTEUDO_MODELO_EVENTO}, CONTEUDO_FUNCAO_MOSTROU_TEXTO},
+    {{CONTEUDO_MODELO_EVENTO}, CONTEUDO_FUNCAO_PRESSIONOU},
+    {{CONTEUDO_MODELO_JOGADOR}, CONTEUDO_FUNCAO_PRESSIONAR},
+    {{CONTEUDO_MODELO_JOGADOR}, CONTEUDO_FUNCAO_SOLTAR},
+    {{CONTEUDO_MODELO_JOGADOR}, CONTEUDO_FUNCAO_PARAR},
+    {{CONTEUDO_MODELO_JOGADOR}, CONTEUDO_FUNCAO_CONTINUAR},
+    {{CONTEUDO_MODELO_VENTILADOR}, CONTEUDO_FUNCAO_INICIAR},
+    {{CONTEUDO_MODELO_VENTILADOR}, CONTEUDO_FUNCAO_COLISAO},
+    {{CONTEUDO_MODELO_PONTE}, CONTEUDO_FUNCAO_COLISAO},
+    {{CONTEUDO_MODELO_PONTE}, CONTEUDO_FUNCAO_MUDOU_TAMANHO},
+    {{CONTEUDO_MODELO_PONTE}, CONTEUDO_FUNCAO_VOLTAR},
+    {{CONTEUDO_MODELO_TRAMPOLIM}, CONTEUDO_FUNCAO_COLISAO},
+    {{CONTEUDO_MODELO_TRAMPOLIM}, CONTEUDO_FUNCAO_CANCELAR_MOVIMENTO},
+    {{CONTEUDO_MODELO_TRAMPOLIM}, CONTEUDO_FUNCAO_PRESSIONAR},
+    {{CONTEUDO_MODELO_TRAMPOLIM}, CONTEUDO_FUNCAO_PRESSIONOU},
+    {{CONTEUDO_MODELO_TRAMPOLIM}, CONTEUDO_FUNCAO_SOLTAR},
+    {{CONTEUDO_MODELO_TRAMPOLIM}, CONTEUDO_FUNCAO_ATIRAR},
+    {{CONTEUDO_MODELO_SENSOR}, CONTEUDO_FUNCAO_COLISAO},
+    {{CONTEUDO_MODELO_LEVEL_0}, CONTEUDO_FUNCAO_ANIMAR_TILES},
+};
+const unsigned CONTEUDO_QUANTIDADE_CHAMADAS = sizeof CONTEUDO_CHAMADAS / sizeof *CONTEUDO_CHAMADAS;
+// One entry for every call: a call added without its entry would read past the table.
+static_assert(sizeof CONTEUDO_CHAMADAS / sizeof *CONTEUDO_CHAMADAS == CONTEUDO_TOTAL_CHAMADAS);
+
 const char* conteudo_registrar_entidades() {
-    CONTEUDO_criarModelo(nullptr, {}); // simples
-    CONTEUDO_criarModelo(nullptr, {{"iniciar", CONTEUDO_personagem_iniciar},
-                                   {"colisao", CONTEUDO_personagem_colisao},
-                                   {"virar", CONTEUDO_personagem_virar},
-                                   {"virou", CONTEUDO_personagem_virou},
-                                   {"desvirar", CONTEUDO_personagem_desvirar},
-                                   {"desvirou", CONTEUDO_personagem_desvirou},
-                                   {"pular", CONTEUDO_personagem_pular},
-                                   {"pulou", CONTEUDO_personagem_pulou},
-                                   {"andar", CONTEUDO_personagem_andar},
-                                   {"parar", CONTEUDO_personagem_parar},
-                                   {"ligar", CONTEUDO_personagem_ligar},
-                                   {"desligar", CONTEUDO_personagem_desligar},
-                                   {"crescer", CONTEUDO_personagem_crescer},
-                                   {"diminuir", CONTEUDO_personagem_diminuir},
-                                   {"mudou_tamanho", CONTEUDO_personagem_mudou_tamanho}});
-    CONTEUDO_criarModelo(CONTEUDO_fim_inicio, {{"inicio", CONTEUDO_fim_inicio},
-                                               {"colisao", CONTEUDO_fim_colisao},
-                                               {"fim", CONTEUDO_fim_fim},
-                                               {"donut", CONTEUDO_fim_donut}});
-    CONTEUDO_criarModelo(nullptr, {{"iniciar", CONTEUDO_evento_iniciar},
-                                   {"colisao", CONTEUDO_evento_colisao},
-                                   {"remover_ret", CONTEUDO_evento_remover_ret},
-                                   {"mostrar_texto", CONTEUDO_evento_mostrar_texto},
-                                   {"mostrou_texto", CONTEUDO_evento_mostrou_texto},
-                                   {"pressionou", CONTEUDO_evento_pressionou}});
-    CONTEUDO_criarModelo(CONTEUDO_jogador_inicio, {{"inicio", CONTEUDO_jogador_inicio},
-                                                   {"pressionar", CONTEUDO_jogador_pressionar},
-                                                   {"soltar", CONTEUDO_jogador_soltar},
-                                                   {"parar", CONTEUDO_jogador_parar},
-                                                   {"continuar", CONTEUDO_jogador_continuar}});
-    CONTEUDO_criarModelo(
-        nullptr, {{"iniciar", CONTEUDO_ventilador_iniciar}, {"colisao", CONTEUDO_ventilador_colisao}});
-    CONTEUDO_criarModelo(CONTEUDO_ponte_inicio, {{"inicio", CONTEUDO_ponte_inicio},
-                                                 {"colisao", CONTEUDO_ponte_colisao},
-                                                 {"mudou_tamanho", CONTEUDO_ponte_mudou_tamanho},
-                                                 {"voltar", CONTEUDO_ponte_voltar}});
-    CONTEUDO_criarModelo(CONTEUDO_trampolim_inicio,
-                         {{"inicio", CONTEUDO_trampolim_inicio},
-                          {"colisao", CONTEUDO_trampolim_colisao},
-                          {"mudou_tamanho", CONTEUDO_trampolim_mudou_tamanho},
-                          {"cancelar_movimento", CONTEUDO_trampolim_cancelar_movimento},
-                          {"pressionou", CONTEUDO_trampolim_pressionou},
-                          {"pressionar", CONTEUDO_trampolim_pressionar},
-                          {"soltar", CONTEUDO_trampolim_soltar},
-                          {"atirar", CONTEUDO_trampolim_atirar}});
-    CONTEUDO_criarModelo(CONTEUDO_sensor_inicio,
-                         {{"inicio", CONTEUDO_sensor_inicio}, {"colisao", CONTEUDO_sensor_colisao}});
-    CONTEUDO_criarModelo(CONTEUDO_level_0_inicio, {{"inicio", CONTEUDO_level_0_inicio},
-                                                   {"animar_tiles", CONTEUDO_level_0_animar_tiles},
-                                                   {"gambiarra", CONTEUDO_level_0_gambiarra}});
+    for (unsigned modelo = CONTEUDO_MODELO_SIMPLES; modelo <= CONTEUDO_MODELO_LEVEL_0; modelo++) {
+        entidades_criarModelo(CONTEUDO_INICIOS[modelo - 1]);
+        for (const _conteudo_funcao& f : CONTEUDO_FUNCOES)
+            if (f.modelo == modelo) entidades_modelo_criarFuncao(modelo, f.nome, f.funcao);
+    }
     entidades_criarEntidade(CONTEUDO_MODELO_LEVEL_0, 0, 0);
     return nullptr;
 }

@@ -6,11 +6,8 @@
 #include "conteudo/conteudo_interno.h"
 
 #include "audio/audio.h"
-#include "entidades/entidades.h"
 
 namespace {
-
-const long CONTEUDO_TRANSPARENTE = 1000;
 
 unsigned CONTEUDO_global(const char* nome) {
     return CONTEUDO_handle(0, nome);
@@ -49,23 +46,18 @@ void CONTEUDO_afastarCamera() {
     unsigned config = engine_criarConfig(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA);
     engine_config_passarTempo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, config, 2000);
     video_configuracao_camera_mudarZoom(config, 604);
-    CONTEUDO_aplicar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, config, CONTEUDO_global("camera"));
+    CONTEUDO_aplicar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, config, CONTEUDO_global(CONTEUDO_VAR_CAMERA));
 }
 
 // The closing character walks on the spot: the character's sheet, third row, columns 0 to 9.
 unsigned CONTEUDO_criarPersonagemFinal(unsigned f) {
-    unsigned anm = CONTEUDO_criarQuadro(CONTEUDO_global("img personagem"),
-                                        CONTEUDO_var(f, CONTEUDO_DIRECAO) * 480, 650, 32000);
+    unsigned anm =
+        CONTEUDO_criarQuadro(CONTEUDO_global(CONTEUDO_VAR_IMG_PERSONAGEM),
+                             CONTEUDO_var(f, CONTEUDO_DIRECAO) * 480, 650, CONTEUDO_CAMADA_PERSONAGEM_FIM);
     CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_X, 1200);
-    CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_Y, CONTEUDO_var(f, "y") + 1019);
+    CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_Y, CONTEUDO_var(f, CONTEUDO_VAR_Y) + 1019);
     CONTEUDO_mudarImpressao(anm, VIDEO_ANIMACAO_QUADRO_Y, 2);
-    unsigned config = video_configurarImpressao();
-    video_configuracao_animacao_mudarQuadroX(config, 0);
-    video_configuracao_impressao_passarTempo(config, 900);
-    video_configuracao_animacao_mudarQuadroX(config, 9);
-    video_configuracao_impressao_passarTempo(config, 100);
-    video_configuracao_impressao_criarPonto(config, 0, -1);
-    CONTEUDO_aplicarImpressao(config, anm);
+    CONTEUDO_aplicarImpressao(CONTEUDO_configurarCicloAndar(), anm);
     return anm;
 }
 
@@ -74,18 +66,18 @@ void CONTEUDO_trocarMusica() {
     unsigned config = audio_configurarLista();
     audio_config_passarTempo(config, 2000);
     audio_config_mudarVolume(config, 0);
-    CONTEUDO_aplicar(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, config, CONTEUDO_global("musica"));
+    CONTEUDO_aplicar(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, config, CONTEUDO_global(CONTEUDO_VAR_MUSICA));
     config = audio_configurarLista();
     audio_config_passarTempo(config, 2000);
     audio_config_reproduzir(config);
-    CONTEUDO_aplicar(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, config, CONTEUDO_global("som fim"));
+    CONTEUDO_aplicar(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, config, CONTEUDO_global(CONTEUDO_VAR_SOM_FIM));
 }
 
 } // namespace
 
 void CONTEUDO_fim_inicio(unsigned f) {
     CONTEUDO_anexarRetangulo(f, 14000, 700, 0, 0);
-    fisica_tratarColisoes(f, f, "colisao");
+    CONTEUDO_tratarColisoes(f, f, CONTEUDO_FIM_COLISAO);
 }
 
 void CONTEUDO_fim_colisao(unsigned f) {
@@ -97,34 +89,37 @@ void CONTEUDO_fim_colisao(unsigned f) {
     long colisoes = CONTEUDO_var(f, CONTEUDO_COLISOES);
     CONTEUDO_mudarVar(f, CONTEUDO_COLISOES, colisoes + 1);
     if (colisoes != 0) return; // the sequence runs once
-    CONTEUDO_mudarVar(f, "personagem", outro);
-    entidades_entidade_chamarFuncao(f, "fim");
+    CONTEUDO_mudarVar(f, CONTEUDO_VAR_PERSONAGEM, outro);
+    CONTEUDO_chamar(f, CONTEUDO_FIM_FIM);
 }
 
 void CONTEUDO_fim_fim(unsigned f) {
-    unsigned g = CONTEUDO_handle(f, "personagem");
+    unsigned g = CONTEUDO_handle(f, CONTEUDO_VAR_PERSONAGEM);
     CONTEUDO_crescerPersonagem(g);
     CONTEUDO_afastarCamera();
-    CONTEUDO_aplicarImpressao(CONTEUDO_esmaecer(1000, 1000, 0), CONTEUDO_global("anm branco"));
+    CONTEUDO_aplicarImpressao(CONTEUDO_esmaecer(1000, 1000, CONTEUDO_OPACO),
+                              CONTEUDO_global(CONTEUDO_VAR_ANM_BRANCO));
 
-    unsigned quadro = CONTEUDO_criarQuadro(CONTEUDO_handle(f, "img fim"), 6400, 3600, 30500);
+    unsigned quadro = CONTEUDO_criarQuadro(CONTEUDO_handle(f, CONTEUDO_VAR_IMG_FIM), CONTEUDO_TELA_LARGURA,
+                                           CONTEUDO_TELA_ALTURA, CONTEUDO_CAMADA_QUADRO_FIM);
     unsigned personagem = CONTEUDO_criarPersonagemFinal(f);
-    unsigned surgir = CONTEUDO_esmaecer(2000, 1000, 0);
+    unsigned surgir = CONTEUDO_esmaecer(2000, 1000, CONTEUDO_OPACO);
     CONTEUDO_aplicarImpressao(surgir, quadro);
     CONTEUDO_aplicarImpressao(surgir, personagem);
 
     CONTEUDO_trocarMusica();
-    CONTEUDO_mudarVar(f, "personagem backup", g);
-    tempo_criarEvento(f, "donut", 2000);
+    CONTEUDO_mudarVar(f, CONTEUDO_VAR_PERSONAGEM_BACKUP, g);
+    CONTEUDO_agendar(f, CONTEUDO_FIM_DONUT, CONTEUDO_MS_FIM_DONUT);
 }
 
 void CONTEUDO_fim_donut(unsigned f) {
-    unsigned g = CONTEUDO_handle(f, "personagem backup");
-    entidades_entidade_chamarFuncao(g, "desligar");
+    unsigned g = CONTEUDO_handle(f, CONTEUDO_VAR_PERSONAGEM_BACKUP);
+    CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_DESLIGAR);
     unsigned donut =
         entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, CONTEUDO_corpo(g, FISICA_CORPO_X) - 2920,
                                 CONTEUDO_corpo(g, FISICA_CORPO_Y) + 950);
-    unsigned anm = CONTEUDO_criarQuadro(CONTEUDO_global("img donut"), 2560, 2560, 31000);
+    unsigned anm =
+        CONTEUDO_criarQuadro(CONTEUDO_global(CONTEUDO_VAR_IMG_DONUT), 2560, 2560, CONTEUDO_CAMADA_DONUT);
     CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_X, -1280);
     CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_Y, -1280);
     CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_ENTIDADE, donut);
@@ -139,5 +134,5 @@ void CONTEUDO_fim_donut(unsigned f) {
     fisica_config_passarTempo(giro, 8);
     fisica_config_criarPonto(giro, 0, -1);
     CONTEUDO_aplicarCorpo(giro, donut);
-    CONTEUDO_aplicarImpressao(CONTEUDO_esmaecer(0, 1000, 0), anm);
+    CONTEUDO_aplicarImpressao(CONTEUDO_esmaecer(0, 1000, CONTEUDO_OPACO), anm);
 }

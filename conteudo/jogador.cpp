@@ -5,7 +5,6 @@
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
-#include "entidades/entidades.h"
 #include "entrada/entrada.h"
 
 #include <SFML/Window/Keyboard.hpp>
@@ -13,13 +12,13 @@
 namespace {
 
 unsigned CONTEUDO_personagem(unsigned p) {
-    return static_cast<unsigned>(dados_pegarVariavel(p, "personagem", 0));
+    return static_cast<unsigned>(dados_pegarVariavel(p, CONTEUDO_VAR_PERSONAGEM, 0));
 }
 
 // Walks the character in direction `dir` (-1 left, 1 right).
 void CONTEUDO_andar(unsigned g, long dir) {
-    dados_mudarVariavel(g, "dir", dir, 0);
-    entidades_entidade_chamarFuncao(g, "andar");
+    dados_mudarVariavel(g, CONTEUDO_VAR_DIR, dir, 0);
+    CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_ANDAR);
 }
 
 bool CONTEUDO_preso(sf::Keyboard::Key tecla) {
@@ -34,15 +33,15 @@ void CONTEUDO_jogador_seguirTeclas(unsigned p) {
     else if (CONTEUDO_preso(sf::Keyboard::D) || CONTEUDO_preso(sf::Keyboard::Right))
         CONTEUDO_andar(g, 1);
     else
-        entidades_entidade_chamarFuncao(g, "parar");
+        CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_PARAR);
 }
 
 // A full-screen picture of the logical screen, drawn in screen space above the world.
 unsigned CONTEUDO_criarTela(const char* imagem, long camada) {
     unsigned tela = video_criarAnimacao(video_abrirImagem(imagem, 1, 1));
     CONTEUDO_mudarImpressao(tela, VIDEO_IMPRESSAO_CAMADA, camada);
-    CONTEUDO_mudarImpressao(tela, VIDEO_IMPRESSAO_LARGURA, 6400);
-    CONTEUDO_mudarImpressao(tela, VIDEO_IMPRESSAO_ALTURA, 3600);
+    CONTEUDO_mudarImpressao(tela, VIDEO_IMPRESSAO_LARGURA, CONTEUDO_TELA_LARGURA);
+    CONTEUDO_mudarImpressao(tela, VIDEO_IMPRESSAO_ALTURA, CONTEUDO_TELA_ALTURA);
     return tela;
 }
 
@@ -56,58 +55,60 @@ void CONTEUDO_jogador_inicio(unsigned p) {
         engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, p, nullptr);
     unsigned g = entidades_criarEntidade(CONTEUDO_MODELO_PERSONAGEM, x, y);
     static const char RECURSO[] = "personagem.png"; // the variable keeps the pointer
-    dados_mudarVariavel(g, "recurso", reinterpret_cast<long>(RECURSO), 0);
+    dados_mudarVariavel(g, CONTEUDO_VAR_RECURSO, reinterpret_cast<long>(RECURSO), 0);
     // The window shows the character's first frame, the picture of the menu entry's icon.
     video_mudarIcone(RECURSO, 0, 0, 75, 100);
-    dados_mudarVariavel(g, "linhas", 3, 0);
+    dados_mudarVariavel(g, CONTEUDO_VAR_LINHAS, 3, 0);
     dados_mudarVariavel(g, CONTEUDO_FORCA, 100, 0);
-    dados_mudarVariavel(g, "jogador", 'S', 0);
-    entidades_entidade_chamarFuncao(g, "iniciar");
+    dados_mudarVariavel(g, CONTEUDO_VAR_JOGADOR, 'S', 0);
+    CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_INICIAR);
 
-    entrada_criarEventoPressionar(p, "pressionar");
-    entrada_criarEventoSoltar(p, "soltar");
-    dados_mudarVariavel(p, "personagem", g, 0);
+    entrada_criarEventoPressionar(p, CONTEUDO_nome(CONTEUDO_JOGADOR_PRESSIONAR));
+    entrada_criarEventoSoltar(p, CONTEUDO_nome(CONTEUDO_JOGADOR_SOLTAR));
+    dados_mudarVariavel(p, CONTEUDO_VAR_PERSONAGEM, g, 0);
 
     unsigned referencia = video_criarReferencia(g);
     unsigned camera = video_criarCamera();
     video_camera_adicionarReferencia(camera, referencia);
-    dados_mudarVariavel(0, "camera", camera, 0);
-    dados_mudarVariavel(0, "jogador", p, 0);
+    dados_mudarVariavel(0, CONTEUDO_VAR_CAMERA, camera, 0);
+    dados_mudarVariavel(0, CONTEUDO_VAR_JOGADOR, p, 0);
 
     // White until 12 s, fading out by 14 s.
-    unsigned branco = CONTEUDO_criarTela("branco.png", 30000);
-    dados_mudarVariavel(0, "anm branco", branco, 0);
+    unsigned branco = CONTEUDO_criarTela("branco.png", CONTEUDO_CAMADA_BRANCO);
+    dados_mudarVariavel(0, CONTEUDO_VAR_ANM_BRANCO, branco, 0);
     unsigned config = video_configurarImpressao();
-    video_configuracao_impressao_passarTempo(config, 12000);
-    video_configuracao_impressao_passarTempo(config, 2000);
-    video_configuracao_impressao_mudarTransparencia(config, 1000);
+    video_configuracao_impressao_passarTempo(config, CONTEUDO_MS_ABERTURA_BRANCO);
+    video_configuracao_impressao_passarTempo(config, CONTEUDO_MS_ABERTURA_SUBIDA);
+    video_configuracao_impressao_mudarTransparencia(config, CONTEUDO_TRANSPARENTE);
     video_aplicarConfiguracaoImpressao(config, branco);
 
     // The logo fades in from 2.5 s to 4.5 s and out from 8 s to 10 s.
-    unsigned logo = CONTEUDO_criarTela("logo.png", 32000);
-    CONTEUDO_mudarImpressao(logo, VIDEO_IMPRESSAO_TRANSPARENCIA, 1000);
+    unsigned logo = CONTEUDO_criarTela("logo.png", CONTEUDO_CAMADA_LOGO);
+    CONTEUDO_mudarImpressao(logo, VIDEO_IMPRESSAO_TRANSPARENCIA, CONTEUDO_TRANSPARENTE);
     config = video_configurarImpressao();
     video_configuracao_impressao_passarTempo(config, 2500);
     video_configuracao_impressao_passarTempo(config, 2000);
-    video_configuracao_impressao_mudarTransparencia(config, 0);
+    video_configuracao_impressao_mudarTransparencia(config, CONTEUDO_OPACO);
     video_configuracao_impressao_passarTempo(config, 3500);
     video_configuracao_impressao_passarTempo(config, 2000);
-    video_configuracao_impressao_mudarTransparencia(config, 1000);
+    video_configuracao_impressao_mudarTransparencia(config, CONTEUDO_TRANSPARENTE);
     video_aplicarConfiguracaoImpressao(config, logo);
 
-    entidades_entidade_chamarFuncao(p, "parar");
-    tempo_criarEvento(p, "continuar", 12500);
+    CONTEUDO_chamar(p, CONTEUDO_JOGADOR_PARAR);
+    CONTEUDO_agendar(p, CONTEUDO_JOGADOR_CONTINUAR, CONTEUDO_MS_ABERTURA_PAUSA);
 
     CONTEUDO_jogador_criarSons();
 
-    dados_mudarVariavel(0, "img donut", video_abrirImagem("kawaii donut.png", 1, 1), 0);
+    dados_mudarVariavel(0, CONTEUDO_VAR_IMG_DONUT, video_abrirImagem("kawaii donut.png", 1, 1), 0);
 
-    entidades_entidade_chamarFuncao(g, "diminuir"); // the game starts with the character shrinking
+    CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_DIMINUIR); // the game starts with the character shrinking
 }
 
 // Only the keyboard steers: a mouse button or a joystick button numbered like a walking key does nothing.
 void CONTEUDO_jogador_pressionar(unsigned p) {
-    if (dados_pegarVariavel(p, "parado", 0) == 'S' || entrada_pegarDispositivo() != ENTRADA_TECLADO) return;
+    if (dados_pegarVariavel(p, CONTEUDO_VAR_PARADO, 0) == 'S' ||
+        entrada_pegarDispositivo() != ENTRADA_TECLADO)
+        return;
     unsigned g = CONTEUDO_personagem(p);
     switch (entrada_pegarElemento()) {
     case sf::Keyboard::Left:
@@ -119,7 +120,7 @@ void CONTEUDO_jogador_pressionar(unsigned p) {
         CONTEUDO_andar(g, 1);
         break;
     case sf::Keyboard::Space:
-        entidades_entidade_chamarFuncao(g, "pular");
+        CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_PULAR);
         break;
     default:
         break;
@@ -127,7 +128,9 @@ void CONTEUDO_jogador_pressionar(unsigned p) {
 }
 
 void CONTEUDO_jogador_soltar(unsigned p) {
-    if (dados_pegarVariavel(p, "parado", 0) == 'S' || entrada_pegarDispositivo() != ENTRADA_TECLADO) return;
+    if (dados_pegarVariavel(p, CONTEUDO_VAR_PARADO, 0) == 'S' ||
+        entrada_pegarDispositivo() != ENTRADA_TECLADO)
+        return;
     CONTEUDO_jogador_seguirTeclas(p);
 }
 
@@ -135,17 +138,17 @@ void CONTEUDO_jogador_soltar(unsigned p) {
 // input comes back only when every pause has ended ("pausas" counts them). A box dismissed during the
 // opening does not end the opening early, and the opening's end does not free the keys under a box.
 void CONTEUDO_jogador_parar(unsigned p) {
-    entidades_entidade_chamarFuncao(CONTEUDO_personagem(p), "parar");
-    CONTEUDO_mudarVar(p, "pausas", CONTEUDO_var(p, "pausas") + 1);
-    CONTEUDO_mudarVar(p, "parado", 'S');
+    CONTEUDO_chamar(CONTEUDO_personagem(p), CONTEUDO_PERSONAGEM_PARAR);
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_PAUSAS, CONTEUDO_var(p, CONTEUDO_VAR_PAUSAS) + 1);
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_PARADO, 'S');
 }
 
 // Keys held through the pause take effect now. This reads the keys directly rather than through
 // "soltar", whose last input event may have been a mouse's or a joystick's.
 void CONTEUDO_jogador_continuar(unsigned p) {
-    long pausas = CONTEUDO_var(p, "pausas") - 1;
-    CONTEUDO_mudarVar(p, "pausas", pausas > 0 ? pausas : 0);
+    long pausas = CONTEUDO_var(p, CONTEUDO_VAR_PAUSAS) - 1;
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_PAUSAS, pausas > 0 ? pausas : 0);
     if (pausas > 0) return;
-    CONTEUDO_mudarVar(p, "parado", 'N');
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_PARADO, 'N');
     CONTEUDO_jogador_seguirTeclas(p);
 }

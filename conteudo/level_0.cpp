@@ -7,8 +7,6 @@
 #include "conteudo/conteudo_interno.h"
 #include "conteudo/level_0_mapa.h"
 
-#include "entidades/entidades.h"
-
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -24,9 +22,9 @@ unsigned CONTEUDO_imagemTile(const unsigned* imagens, const std::string& nome) {
 
 // Fills the global "tiles" array for one row ("7-17 CMM, 18 CSL"): the named runs, every other column 0.
 void CONTEUDO_prepararLinha(const unsigned* imagens, const char* colunas) {
-    unsigned tamanho = dados_variavel_pegarTamanho(0, "tiles", 0);
+    unsigned tamanho = dados_variavel_pegarTamanho(0, CONTEUDO_VAR_TILES, 0);
     for (unsigned k = 1; k <= tamanho; k++)
-        dados_mudarVariavel(0, "tiles", 0, 1, k);
+        dados_mudarVariavel(0, CONTEUDO_VAR_TILES, 0, 1, k);
     for (const char* p = colunas; *p;) {
         char* fim;
         unsigned de = static_cast<unsigned>(strtoul(p, &fim, 10)), ate = de;
@@ -36,7 +34,7 @@ void CONTEUDO_prepararLinha(const unsigned* imagens, const char* colunas) {
         size_t letras = strcspn(fim, ",");
         unsigned imagem = CONTEUDO_imagemTile(imagens, std::string(fim, letras));
         for (unsigned k = de; k <= ate; k++)
-            dados_mudarVariavel(0, "tiles", static_cast<long>(imagem), 1, k);
+            dados_mudarVariavel(0, CONTEUDO_VAR_TILES, static_cast<long>(imagem), 1, k);
         p = fim + letras;
         while (*p == ',' || *p == ' ')
             p++;
@@ -61,18 +59,18 @@ void CONTEUDO_criarTerreno(unsigned nivel, unsigned sensorA, unsigned sensorD, c
 
 unsigned CONTEUDO_criarTrampolim(long x, long y, long impulso) {
     unsigned t = entidades_criarEntidade(CONTEUDO_MODELO_TRAMPOLIM, x, y);
-    CONTEUDO_mudarVar(t, "impulso", impulso);
+    CONTEUDO_mudarVar(t, CONTEUDO_VAR_IMPULSO, impulso);
     return t;
 }
 
 unsigned CONTEUDO_criarVentilador(long x, long y, const char* imagem, long direcao, long velocidade) {
     unsigned v = entidades_criarEntidade(CONTEUDO_MODELO_VENTILADOR, x, y);
-    CONTEUDO_mudarVar(v, "imagem",
+    CONTEUDO_mudarVar(v, CONTEUDO_VAR_IMAGEM,
                       reinterpret_cast<long>(imagem)); // a literal: the variable keeps the pointer
-    CONTEUDO_mudarVar(v, "largura", 2);
+    CONTEUDO_mudarVar(v, CONTEUDO_VAR_LARGURA, 2);
     CONTEUDO_mudarVar(v, CONTEUDO_DIRECAO, direcao);
-    CONTEUDO_mudarVar(v, "velocidade", velocidade);
-    entidades_entidade_chamarFuncao(v, "iniciar");
+    CONTEUDO_mudarVar(v, CONTEUDO_VAR_VELOCIDADE, velocidade);
+    CONTEUDO_chamar(v, CONTEUDO_VENTILADOR_INICIAR);
     return v;
 }
 
@@ -110,15 +108,15 @@ void CONTEUDO_criarObjetos(long x, long y, _conteudo_objeto objeto) {
 void CONTEUDO_criarEvento(long x, long y) {
     unsigned e = entidades_criarEntidade(CONTEUDO_MODELO_EVENTO, x, y);
     static const char TEXTO[] = "Your size change device was damaged!\nCan you explore the planet like this?";
-    CONTEUDO_mudarVar(e, "texto", reinterpret_cast<long>(TEXTO));
-    CONTEUDO_mudarVar(e, "vezes", 1);
+    CONTEUDO_mudarVar(e, CONTEUDO_VAR_TEXTO, reinterpret_cast<long>(TEXTO));
+    CONTEUDO_mudarVar(e, CONTEUDO_VAR_VEZES, 1);
     CONTEUDO_mudarCorpo(e, FISICA_CORPO_ROTACAO, -900);
-    entidades_entidade_chamarFuncao(e, "iniciar");
+    CONTEUDO_chamar(e, CONTEUDO_EVENTO_INICIAR);
 }
 
 unsigned CONTEUDO_criarFim(long x, long y, const char* imagem, long direcao) {
     unsigned f = entidades_criarEntidade(CONTEUDO_MODELO_FIM, x, y);
-    CONTEUDO_mudarVar(f, "img fim", video_abrirImagem(imagem, 1, 1));
+    CONTEUDO_mudarVar(f, CONTEUDO_VAR_IMG_FIM, video_abrirImagem(imagem, 1, 1));
     CONTEUDO_mudarVar(f, CONTEUDO_DIRECAO, direcao);
     return f;
 }
@@ -126,11 +124,11 @@ unsigned CONTEUDO_criarFim(long x, long y, const char* imagem, long direcao) {
 } // namespace
 
 void CONTEUDO_level_0_animar_tiles(unsigned nivel) {
-    long camada = dados_pegarVariavel(nivel, "camada", 0);
-    long x = dados_pegarVariavel(nivel, "x", 0), y = dados_pegarVariavel(nivel, "y", 0);
-    unsigned colunas = dados_variavel_pegarTamanho(0, "tiles", 0);
+    long camada = dados_pegarVariavel(nivel, CONTEUDO_VAR_CAMADA, 0);
+    long x = dados_pegarVariavel(nivel, CONTEUDO_VAR_X, 0), y = dados_pegarVariavel(nivel, CONTEUDO_VAR_Y, 0);
+    unsigned colunas = dados_variavel_pegarTamanho(0, CONTEUDO_VAR_TILES, 0);
     for (unsigned k = 1; k <= colunas; k++) {
-        unsigned imagem = static_cast<unsigned>(dados_pegarVariavel(0, "tiles", 1, k));
+        unsigned imagem = static_cast<unsigned>(dados_pegarVariavel(0, CONTEUDO_VAR_TILES, 1, k));
         if (!imagem) continue;
         unsigned tile = video_criarAnimacao(imagem);
         CONTEUDO_mudarImpressao(tile, VIDEO_IMPRESSAO_CAMADA, camada);
@@ -142,26 +140,26 @@ void CONTEUDO_level_0_animar_tiles(unsigned nivel) {
 
 void CONTEUDO_level_0_inicio(unsigned nivel) {
     unsigned fundo = video_criarAnimacao(video_abrirImagem("fundo.png", 1, 1));
-    CONTEUDO_mudarImpressao(fundo, VIDEO_IMPRESSAO_CAMADA, 1000);
+    CONTEUDO_mudarImpressao(fundo, VIDEO_IMPRESSAO_CAMADA, CONTEUDO_CAMADA_FUNDO);
 
     unsigned imagens[CONTEUDO_MAXIMO_IMAGENS_TILES] = {};
     for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_IMAGENS_TILES; i++)
         imagens[i] = video_abrirImagem(CONTEUDO_IMAGENS_TILES[i], 1, 1);
 
-    dados_mudarVariavel(nivel, "x", 0, 0);
+    dados_mudarVariavel(nivel, CONTEUDO_VAR_X, 0, 0);
     for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_LINHAS_TILES; i++) {
         const _conteudo_linhaTiles& linha = CONTEUDO_LINHAS_TILES[i];
-        dados_mudarVariavel(nivel, "camada", linha.camada, 0);
-        dados_mudarVariavel(nivel, "y", linha.y, 0);
+        dados_mudarVariavel(nivel, CONTEUDO_VAR_CAMADA, linha.camada, 0);
+        dados_mudarVariavel(nivel, CONTEUDO_VAR_Y, linha.y, 0);
         CONTEUDO_prepararLinha(imagens, linha.colunas);
-        entidades_entidade_chamarFuncao(nivel, "animar_tiles");
+        CONTEUDO_chamar(nivel, CONTEUDO_LEVEL_0_ANIMAR_TILES);
     }
 
     long x = CONTEUDO_corpo(nivel, FISICA_CORPO_X), y = CONTEUDO_corpo(nivel, FISICA_CORPO_Y);
     unsigned sensorA = entidades_criarEntidade(CONTEUDO_MODELO_SENSOR, x, y);
-    dados_mudarVariavel(sensorA, "plataforma", 'S', 1, 1u);
+    dados_mudarVariavel(sensorA, CONTEUDO_VAR_PLATAFORMA, 'S', 1, static_cast<unsigned>(CONTEUDO_GRANDE));
     unsigned sensorD = entidades_criarEntidade(CONTEUDO_MODELO_SENSOR, x, y);
-    dados_mudarVariavel(sensorD, "plataforma", 'S', 1, 2u);
+    dados_mudarVariavel(sensorD, CONTEUDO_VAR_PLATAFORMA, 'S', 1, static_cast<unsigned>(CONTEUDO_PEQUENO));
 
     for (unsigned i = 0; i < CONTEUDO_QUANTIDADE_TERRENO; i++) {
         CONTEUDO_criarTerreno(nivel, sensorA, sensorD, CONTEUDO_TERRENO[i]);
@@ -174,7 +172,7 @@ void CONTEUDO_level_0_inicio(unsigned nivel) {
     entidades_criarEntidade(CONTEUDO_MODELO_JOGADOR, x + 7000, y + 16000); // starts the game
     CONTEUDO_criarEvento(x + 7000, y + 17000);
     CONTEUDO_criarFim(x + 15400, y + 4900, "fim1.png", 1);
-    CONTEUDO_mudarVar(CONTEUDO_criarFim(x + 3500, y + 18000, "fim2.png", -1), "y", 1060);
+    CONTEUDO_mudarVar(CONTEUDO_criarFim(x + 3500, y + 18000, "fim2.png", -1), CONTEUDO_VAR_Y, 1060);
 }
 
 void CONTEUDO_level_0_gambiarra(unsigned) {

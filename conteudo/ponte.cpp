@@ -4,11 +4,10 @@
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
-#include "entidades/entidades.h"
-
 namespace {
 
-const char* const CONTEUDO_SENSORES_PONTE[] = {"plataforma1", "plataforma2", "plataforma3"};
+const char* const CONTEUDO_SENSORES_PONTE[] = {CONTEUDO_VAR_PLATAFORMA1, CONTEUDO_VAR_PLATAFORMA2,
+                                               CONTEUDO_VAR_PLATAFORMA3};
 
 // A half at (x, y) whose picture and plank start `deslocamento` to the left of its hinge.
 unsigned CONTEUDO_criarLado(unsigned imagem, long x, long y, long deslocamento) {
@@ -17,7 +16,7 @@ unsigned CONTEUDO_criarLado(unsigned imagem, long x, long y, long deslocamento) 
     CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_ENTIDADE, lado);
     CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_X, deslocamento);
     CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_Y, -1000);
-    CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_CAMADA, 11000);
+    CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_CAMADA, CONTEUDO_CAMADA_PONTE);
     CONTEUDO_anexarRetangulo(lado, 7000, 2000, deslocamento, -1000);
     CONTEUDO_mudarEscala(lado, 100);
     return lado;
@@ -26,7 +25,7 @@ unsigned CONTEUDO_criarLado(unsigned imagem, long x, long y, long deslocamento) 
 unsigned CONTEUDO_criarSensor(unsigned p, unsigned tamanho) {
     unsigned sensor = entidades_criarEntidade(CONTEUDO_MODELO_SENSOR, CONTEUDO_corpo(p, FISICA_CORPO_X),
                                               CONTEUDO_corpo(p, FISICA_CORPO_Y));
-    dados_mudarVariavel(sensor, "plataforma", 'S', 1, tamanho);
+    dados_mudarVariavel(sensor, CONTEUDO_VAR_PLATAFORMA, 'S', 1, tamanho);
     return sensor;
 }
 
@@ -42,16 +41,16 @@ void CONTEUDO_girarLados(unsigned p, long esquerdo, long direito) {
     struct {
         const char* lado;
         long rotacao;
-    } giros[] = {{"lado esquerdo", esquerdo}, {"lado direito", direito}};
+    } giros[] = {{CONTEUDO_VAR_LADO_ESQUERDO, esquerdo}, {CONTEUDO_VAR_LADO_DIREITO, direito}};
     for (unsigned i = 0; i < 2; i++) {
-        unsigned antiga = static_cast<unsigned>(dados_pegarVariavel(p, "movimento", 1, i + 1));
+        unsigned antiga = static_cast<unsigned>(dados_pegarVariavel(p, CONTEUDO_VAR_MOVIMENTO, 1, i + 1));
         if (antiga) engine_destruirConfig(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, antiga);
         unsigned config = fisica_configurarCorpo();
-        fisica_config_passarTempo(config, 500);
+        fisica_config_passarTempo(config, CONTEUDO_MS_PONTE_GIRO);
         engine_config_mudarPropriedadeContinua(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, config,
                                                FISICA_CORPO_ROTACAO, giros[i].rotacao);
         CONTEUDO_aplicarCorpo(config, CONTEUDO_handle(p, giros[i].lado));
-        dados_mudarVariavel(p, "movimento", static_cast<long>(config), 1, i + 1);
+        dados_mudarVariavel(p, CONTEUDO_VAR_MOVIMENTO, static_cast<long>(config), 1, i + 1);
     }
 }
 
@@ -60,8 +59,8 @@ void CONTEUDO_girarLados(unsigned p, long esquerdo, long direito) {
 void CONTEUDO_ponte_inicio(unsigned p) {
     long x = CONTEUDO_corpo(p, FISICA_CORPO_X), y = CONTEUDO_corpo(p, FISICA_CORPO_Y);
     unsigned imagem = video_abrirImagem("ponte.png", 1, 1);
-    CONTEUDO_mudarVar(p, "lado esquerdo", CONTEUDO_criarLado(imagem, x + 100, y + 100, -1000));
-    CONTEUDO_mudarVar(p, "lado direito", CONTEUDO_criarLado(imagem, x + 1300, y + 100, -6000));
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_LADO_ESQUERDO, CONTEUDO_criarLado(imagem, x + 100, y + 100, -1000));
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_LADO_DIREITO, CONTEUDO_criarLado(imagem, x + 1300, y + 100, -6000));
 
     unsigned sensores[3];
     for (unsigned k = 0; k < 3; k++) {
@@ -74,8 +73,8 @@ void CONTEUDO_ponte_inicio(unsigned p) {
 
     // The middle of the bridge, where the character's weight opens it.
     CONTEUDO_anexarRetangulo(p, 800, 100, 300, -100);
-    fisica_tratarColisoes(p, p, "colisao");
-    CONTEUDO_mudarVar(p, "pronto", 'S');
+    CONTEUDO_tratarColisoes(p, p, CONTEUDO_PONTE_COLISAO);
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_PRONTO, 'S');
 }
 
 // The middle never holds anything up. The character's figures are counted, so that the bridge hears of
@@ -88,9 +87,9 @@ void CONTEUDO_ponte_colisao(unsigned p) {
     long colisoes = CONTEUDO_var(p, CONTEUDO_COLISOES);
     if (fisica_iniciandoColisao() == 'S') {
         CONTEUDO_mudarVar(p, CONTEUDO_COLISOES, colisoes + 1);
-        CONTEUDO_mudarVar(p, "personagem", outro);
+        CONTEUDO_mudarVar(p, CONTEUDO_VAR_PERSONAGEM, outro);
         if (colisoes == 0) CONTEUDO_avisarTamanho(p, outro);
-        entidades_entidade_chamarFuncao(p, "mudou_tamanho");
+        CONTEUDO_chamar(p, CONTEUDO_PONTE_MUDOU_TAMANHO);
     } else if (fisica_terminandoColisao() == 'S' && colisoes > 0) {
         CONTEUDO_mudarVar(p, CONTEUDO_COLISOES, colisoes - 1);
         if (colisoes == 1) CONTEUDO_pararDeAvisarTamanho(p, outro);
@@ -99,17 +98,18 @@ void CONTEUDO_ponte_colisao(unsigned p) {
 
 // Opens under the big character only.
 void CONTEUDO_ponte_mudou_tamanho(unsigned p) {
-    unsigned g = CONTEUDO_handle(p, "personagem");
-    if (CONTEUDO_var(p, "pronto") != 'S' || !CONTEUDO_ehPersonagem(g) || CONTEUDO_var(g, "tamanho") >= 2)
+    unsigned g = CONTEUDO_handle(p, CONTEUDO_VAR_PERSONAGEM);
+    if (CONTEUDO_var(p, CONTEUDO_VAR_PRONTO) != 'S' || !CONTEUDO_ehPersonagem(g) ||
+        CONTEUDO_var(g, CONTEUDO_VAR_TAMANHO) >= CONTEUDO_PEQUENO)
         return;
-    CONTEUDO_mudarVar(p, "pronto", 'N');
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_PRONTO, 'N');
     CONTEUDO_moverSensores(p, CONTEUDO_corpo(p, FISICA_CORPO_Y) - 50000);
     CONTEUDO_girarLados(p, 900, -900);
-    tempo_criarEvento(p, "voltar", 1500);
+    CONTEUDO_agendar(p, CONTEUDO_PONTE_VOLTAR, CONTEUDO_MS_PONTE_ABERTA);
 }
 
 void CONTEUDO_ponte_voltar(unsigned p) {
-    CONTEUDO_mudarVar(p, "pronto", 'S');
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_PRONTO, 'S');
     CONTEUDO_moverSensores(p, CONTEUDO_corpo(p, FISICA_CORPO_Y));
     CONTEUDO_girarLados(p, 0, 0);
 }

@@ -1,11 +1,10 @@
 // Ground sensors: the character recognises ground by touching a sensor whose "plataforma" array holds
 // 'S' at its size. A sensor must never push anything, so it cancels every collision as it begins.
 #include "conteudo/conteudo.h"
-
-#include "fisica/fisica.h"
+#include "conteudo/conteudo_interno.h"
 
 void CONTEUDO_sensor_inicio(unsigned sensor) {
-    fisica_tratarColisoes(sensor, sensor, "colisao");
+    CONTEUDO_tratarColisoes(sensor, sensor, CONTEUDO_SENSOR_COLISAO);
 }
 
 void CONTEUDO_sensor_colisao(unsigned) {

@@ -1,11 +1,9 @@
 // The game's sounds, made when the player starts: the jingle under the logo, the music that rises as
 // the white screen fades, and the end music that waits for an end of the level.
 #include "conteudo/conteudo.h"
+#include "conteudo/conteudo_interno.h"
 
 #include "audio/audio.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "tempo/tempo.h"
 
 namespace {
 
@@ -14,7 +12,7 @@ void CONTEUDO_mudarVolume(unsigned lista, long volume) {
 }
 
 // A configuration applied from now, as the game applies its own: at the time module's current time.
-void CONTEUDO_aplicar(unsigned config, unsigned lista) {
+void CONTEUDO_aplicarLista(unsigned config, unsigned lista) {
     engine_config_aplicar(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, config, lista, tempo_tempoAtual());
 }
 
@@ -28,7 +26,7 @@ void CONTEUDO_jogador_criarSons() {
     unsigned configJingle = audio_configurarLista();
     audio_config_passarTempo(configJingle, 2500);
     audio_config_reproduzir(configJingle);
-    CONTEUDO_aplicar(configJingle, jingle);
+    CONTEUDO_aplicarLista(configJingle, jingle);
 
     // The music loops for ever; it starts silent at 12 s and rises to half volume by 14 s.
     unsigned musica = audio_criarLista();
@@ -36,16 +34,16 @@ void CONTEUDO_jogador_criarSons() {
     audio_lista_pularPara(musica, 0, AUDIO_PULAR_SEMPRE);
     CONTEUDO_mudarVolume(musica, 0);
     unsigned configMusica = audio_configurarLista();
-    audio_config_passarTempo(configMusica, 12000);
+    audio_config_passarTempo(configMusica, CONTEUDO_MS_ABERTURA_BRANCO);
     audio_config_reproduzir(configMusica);
-    audio_config_passarTempo(configMusica, 2000);
+    audio_config_passarTempo(configMusica, CONTEUDO_MS_ABERTURA_SUBIDA);
     audio_config_mudarVolume(configMusica, 500);
-    CONTEUDO_aplicar(configMusica, musica);
-    dados_mudarVariavel(0, "musica", static_cast<long>(musica), 0);
+    CONTEUDO_aplicarLista(configMusica, musica);
+    dados_mudarVariavel(0, CONTEUDO_VAR_MUSICA, static_cast<long>(musica), 0);
 
     // The end music, started by an end of the level.
     unsigned fim = audio_criarLista();
     audio_lista_adicionarItem(fim, const_cast<char*>("shoulder_angelv2_novocals.ogg"), 0, 0);
     audio_lista_pularPara(fim, 0, AUDIO_PULAR_SEMPRE);
-    dados_mudarVariavel(0, "som fim", static_cast<long>(fim), 0);
+    dados_mudarVariavel(0, CONTEUDO_VAR_SOM_FIM, static_cast<long>(fim), 0);
 }

@@ -20,15 +20,15 @@ void CONTEUDO_girarHelice(unsigned anm) {
 } // namespace
 
 void CONTEUDO_ventilador_iniciar(unsigned v) {
-    const char* imagem = reinterpret_cast<const char*>(CONTEUDO_var(v, "imagem"));
+    const char* imagem = reinterpret_cast<const char*>(CONTEUDO_var(v, CONTEUDO_VAR_IMAGEM));
     unsigned anm = video_criarAnimacao(imagem ? video_abrirImagem(imagem, 1, 6) : 0);
-    CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_CAMADA, 16000);
+    CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_CAMADA, CONTEUDO_CAMADA_VENTILADOR);
     CONTEUDO_mudarImpressao(anm, VIDEO_IMPRESSAO_ENTIDADE, v);
     CONTEUDO_girarHelice(anm);
 
-    CONTEUDO_anexarRetangulo(v, CONTEUDO_var(v, "largura") * 7000, 9000,
+    CONTEUDO_anexarRetangulo(v, CONTEUDO_var(v, CONTEUDO_VAR_LARGURA) * 7000, 9000,
                              CONTEUDO_var(v, CONTEUDO_DIRECAO) * 1500 + 3500, -2000);
-    fisica_tratarColisoes(v, v, "colisao");
+    CONTEUDO_tratarColisoes(v, v, CONTEUDO_VENTILADOR_COLISAO);
     CONTEUDO_mudarEscala(v, 100);
 }
 
@@ -37,7 +37,8 @@ void CONTEUDO_ventilador_colisao(unsigned v) {
     unsigned colisao = fisica_colisaoDoEvento();
     fisica_colisao_mudarCancelada(colisao, 'S');
     unsigned outro = CONTEUDO_outroCorpo(colisao, v);
-    if (!CONTEUDO_ehPersonagem(outro) || CONTEUDO_var(outro, "tamanho") != 2) return;
+    if (!CONTEUDO_ehPersonagem(outro) || CONTEUDO_var(outro, CONTEUDO_VAR_TAMANHO) != CONTEUDO_PEQUENO)
+        return;
     CONTEUDO_mudarCorpo(outro, FISICA_CORPO_VELOCIDADE_X,
-                        CONTEUDO_var(v, CONTEUDO_DIRECAO) * 6000 * CONTEUDO_var(v, "velocidade"));
+                        CONTEUDO_var(v, CONTEUDO_DIRECAO) * 6000 * CONTEUDO_var(v, CONTEUDO_VAR_VELOCIDADE));
 }

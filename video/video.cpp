@@ -70,8 +70,8 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     sf::VideoMode desktop = janela ? sf::VideoMode::getDesktopMode() : sf::VideoMode(0, 0);
     VIDEO.larguraJanela = desktop.width;
     VIDEO.alturaJanela = desktop.height;
-    VIDEO.larguraInterna = 640;
-    VIDEO.alturaInterna = 360;
+    VIDEO.larguraInterna = VIDEO_LARGURA_LOGICA;
+    VIDEO.alturaInterna = VIDEO_ALTURA_LOGICA;
     VIDEO.telaCheia = telaCheia;
     VIDEO.vsync = vsync;
     VIDEO.cursorVisivel = 0;

@@ -14,6 +14,9 @@ class RenderWindow;
 
 enum { VIDEO_MODELO_IMPRESSAO = 1, VIDEO_MODELO_REFERENCIA = 2, VIDEO_MODELO_CAMERA = 3 };
 
+// The logical screen everything is composed on, pixels.
+enum { VIDEO_LARGURA_LOGICA = 640, VIDEO_ALTURA_LOGICA = 360 };
+
 // Impression properties (model VIDEO_MODELO_IMPRESSAO). Those named after a kind (animation, text,
 // particle system) apply to impressions of that kind; the VIDEO_IMPRESSAO_ ones to every impression.
 enum {
