@@ -137,10 +137,14 @@ static_assert(sizeof CONTEUDO_CHAMADAS / sizeof *CONTEUDO_CHAMADAS == CONTEUDO_T
 
 const char* conteudo_registrar_entidades() {
     for (unsigned modelo = CONTEUDO_MODELO_SIMPLES; modelo <= CONTEUDO_MODELO_LEVEL_0; modelo++) {
-        entidades_criarModelo(CONTEUDO_INICIOS[modelo - 1]);
+        // The content names its models by these numbers: a model made under another would be called by
+        // the wrong name everywhere.
+        if (entidades_criarModelo(CONTEUDO_INICIOS[modelo - 1]) != modelo)
+            return "Modelo do conteudo nao criado";
         for (const _conteudo_funcao& f : CONTEUDO_FUNCOES)
-            if (f.modelo == modelo) entidades_modelo_criarFuncao(modelo, f.nome, f.funcao);
+            if (f.modelo == modelo)
+                if (const char* erro = entidades_modelo_criarFuncao(modelo, f.nome, f.funcao)) return erro;
     }
-    entidades_criarEntidade(CONTEUDO_MODELO_LEVEL_0, 0, 0);
+    if (!entidades_criarEntidade(CONTEUDO_MODELO_LEVEL_0, 0, 0)) return "Nivel nao criado";
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // Game content: the entity models of Moss Rover 2 and level 0, written against the modules' public
-// operations. The entities module calls conteudo_registrar_entidades once at start; everything else
-// here is for tests and tools, which make entities of these models and read their variables.
+// operations. The program registers it with the entities module, which runs conteudo_registrar_entidades
+// once at start; everything else here is for tests and tools, which make entities of these models and read
+// their variables.
 #pragma once
 
 // The entity models, created in this order so that their handles are these numbers.
@@ -26,7 +27,9 @@ inline constexpr char CONTEUDO_ANM_BOTAO_PRESSIONADO[] = "anm bot\xC3\xA3"
 inline constexpr char CONTEUDO_ANM_BOTAO_SOLTO[] = "anm bot\xC3\xA3"
                                                    "o solto";
 
-// Creates the models with their named functions, then the level entity, which builds level 0.
+// Creates the models with their named functions, then the level entity, which builds level 0. Null, or
+// why the content could not be registered: "Modelo do conteudo nao criado", the entities module's text for
+// a function, or "Nivel nao criado". Given to entidades_mudarRegistro by the program.
 const char* conteudo_registrar_entidades();
 
 // Functions are called by name, and the entities module finds a name only among the functions of the
