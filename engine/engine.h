@@ -86,6 +86,10 @@ const char* engine_propriedade_invalidar(unsigned modulo, unsigned modelo, unsig
                                          unsigned posicao);
 const char* engine_propriedade_removerPosicao(unsigned modulo, unsigned modelo, unsigned propriedade,
                                               unsigned posicao);
+// A module destroying object `posicao` of a model calls this first: every configuration application
+// driving it is cancelled and every managed value of it released (destroying the resources that read
+// it), so that nothing of the old object acts on the next one given its handle.
+void engine_esquecerPosicao(unsigned modulo, unsigned modelo, unsigned posicao);
 
 // --- Resources: integer expressions over property values ---
 

@@ -294,6 +294,16 @@ const char* engine_propriedade_removerPosicao(unsigned modulo, unsigned modelo, 
     return nullptr;
 }
 
+void engine_esquecerPosicao(unsigned modulo, unsigned modelo, unsigned posicao) {
+    engine_config_cancelarPosicao(modulo, modelo, posicao);
+    _engine_modelo* registro = ENGINE_pegarModelo(modulo, modelo, nullptr);
+    if (!registro || posicao == 0) return;
+    for (unsigned p = 1; p <= registro->propriedades.quantidade; p++)
+        if (ENGINE_pegarPonteiro(&registro->propriedades, p))
+            engine_propriedade_removerPosicao(modulo, modelo, p,
+                                              posicao); // "Posicao invalida" when unmanaged
+}
+
 char engine_propriedade_pegarGerenciada(unsigned modulo, unsigned modelo, unsigned propriedade,
                                         unsigned posicao) {
     _engine_propriedade* registro = ENGINE_pegarPropriedade(modulo, modelo, propriedade, nullptr);
