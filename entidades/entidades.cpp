@@ -1,12 +1,15 @@
 // Entities module: models with named functions and the entities made from them.
 //
 // Depends on the engine core (persistent vectors, name indexes, the dispatcher it installs for the modules
-// below) and the physics module (every entity has a body). The game's content is registered from above,
+// below), the physics module (every entity has a body), and the time and input modules, whose events and
+// subscriptions in an entity's name end with it. The game's content is registered from above,
 // through entidades_mudarRegistro.
 #include "entidades/entidades.h"
 
 #include "engine/engine.h"
+#include "entrada/entrada.h"
 #include "fisica/fisica.h"
+#include "tempo/tempo.h"
 
 #include <cstdlib>
 
@@ -143,7 +146,11 @@ const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome)
 }
 
 unsigned entidades_destruirEntidade(unsigned entidade) {
-    fisica_destruirCorpo(entidade);
+    // Its handle goes to the next entity made: nothing subscribed or scheduled in its name may call that one.
+    tempo_cancelarEventos(entidade);
+    entrada_cancelarInscricoes(entidade);
+    fisica_cancelarTratadores(entidade);
+    fisica_destruirCorpo(entidade); // with the configurations and bindings of its body
     if (entidade >= 2)
         engine_vetorPersistente_removerPosicao(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades, entidade - 1);
     return 0;

@@ -22,7 +22,8 @@ const char* entidades_modelo_criarFuncao(unsigned modelo, const char* nome, _ent
 unsigned entidades_criarEntidade(unsigned modelo, long x, long y);
 // Null, "Entidade invalida", "Modelo invalido" or "Funcao invalida"; nothing is called on failure.
 const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome);
-// Destroys the body and frees the handle for a later entity. Returns 0.
+// Ends everything in the entity's name (timed events, input subscriptions, collision subscriptions), destroys
+// its body with whatever drove or read it, and frees the handle for a later entity. Returns 0.
 unsigned entidades_destruirEntidade(unsigned entidade);
 unsigned entidades_finalizar();
 

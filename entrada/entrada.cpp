@@ -439,6 +439,18 @@ unsigned entrada_criarEventoFechar(unsigned entidade, const char* funcao) {
 const char* entrada_destruirEventoFechar(unsigned evento) {
     return ENTRADA_desinscrever(ENTRADA_FECHAR, evento);
 }
+unsigned entrada_cancelarInscricoes(unsigned entidade) {
+    unsigned canceladas = 0;
+    for (int tipo = 0; tipo < ENTRADA_TIPOS; tipo++) {
+        unsigned tamanho = engine_vetorPersistente_pegarTamanho(M, ENTRADA.listas[tipo]);
+        for (unsigned h = 1; h <= tamanho; h++) {
+            _entrada_evento* evento = ENTRADA_evento(tipo, h);
+            if (evento && evento->entidade == entidade && !ENTRADA_desinscrever(tipo, h)) canceladas++;
+        }
+    }
+    return canceladas;
+}
+
 unsigned entrada_criarEventoFoco(unsigned entidade, const char* funcao) {
     return ENTRADA_inscrever(ENTRADA_FOCO, entidade, funcao);
 }

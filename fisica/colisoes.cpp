@@ -228,6 +228,26 @@ const char* fisica_pararDeTratarColisoes(unsigned entidade, unsigned corpo) {
     return "Evento invalido a ser cancelado";
 }
 
+unsigned fisica_cancelarTratadores(unsigned entidade) {
+    unsigned cancelados = 0;
+    unsigned corpos = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.corpos);
+    for (unsigned corpo = 1; corpo <= corpos; corpo++) {
+        _fisica_corpo* c = fisica_corpo(corpo);
+        unsigned n = c ? engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, c->tratadores) : 0;
+        for (unsigned i = 1; i <= n; i++) {
+            auto* t =
+                (_fisica_tratador*)engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_FISICA, c->tratadores, i);
+            if (!t || t->entidade != entidade) continue;
+            // The slot is emptied, not removed: a collision may be calling this body's handlers by
+            // position right now.
+            free(t->funcao);
+            engine_vetorPonteiro_limparPonteiro(ENGINE_MODULO_FISICA, c->tratadores, i); // frees t
+            cancelados++;
+        }
+    }
+    return cancelados;
+}
+
 unsigned fisica_colisaoDoEvento() {
     return FISICA.colisaoAtual;
 }

@@ -374,6 +374,8 @@ unsigned fisica_criarCorpo(unsigned entidade, long x, long y) {
 const char* fisica_destruirCorpo(unsigned entidade) {
     _fisica_corpo* c = fisica_corpo(entidade);
     if (!c) return CORPO_INVALIDO;
+    // Nothing that drove or read this body may reach the next one given its number.
+    engine_esquecerPosicao(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, entidade);
     FISICA_liberarTratadores(c);
     engine_destruirVetorInteiro(ENGINE_MODULO_FISICA, c->configuracoes);
     btRigidBody* rigido = c->rigido;

@@ -98,6 +98,9 @@ const char* fisica_cancelarConfigFigura(unsigned aplicada);
 const char* fisica_tratarColisoes(unsigned entidade, unsigned corpo, const char* funcao);
 // Removes the entity's most recent subscription on body corpo.
 const char* fisica_pararDeTratarColisoes(unsigned entidade, unsigned corpo);
+// Ends every subscription the entity made to any body's collisions (it is being destroyed: its handle will
+// be another entity's). Returns how many were ended.
+unsigned fisica_cancelarTratadores(unsigned entidade);
 
 // Collision records held now: pairs of figures touching, or parted for less than the grace time.
 unsigned fisica_pegarQuantidadeColisoes();

@@ -219,6 +219,17 @@ const char* tempo_destruirEvento(unsigned evento) {
     return erro;
 }
 
+unsigned tempo_cancelarEventos(unsigned entidade) {
+    unsigned cancelados = 0;
+    unsigned tamanho = engine_vetorPersistente_pegarTamanho(M, TEMPO.eventos);
+    for (unsigned h = 1; h <= tamanho; h++) {
+        auto* evento =
+            static_cast<_tempo_evento*>(engine_vetorPersistente_pegarPonteiro(M, TEMPO.eventos, h));
+        if (evento && evento->entidade == entidade && !tempo_destruirEvento(h)) cancelados++;
+    }
+    return cancelados;
+}
+
 unsigned tempo_criarCronometro() {
     auto* cronometro = static_cast<_tempo_cronometro*>(malloc(sizeof(_tempo_cronometro)));
     if (!cronometro) return 0;

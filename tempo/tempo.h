@@ -24,6 +24,9 @@ unsigned tempo_pegarVelocidade();
 // Calls the entity's named function `atraso` ticks from now (at a later frame, never at once).
 unsigned tempo_criarEvento(unsigned entidade, const char* funcao, long atraso);
 const char* tempo_destruirEvento(unsigned evento);
+// Destroys every pending event of the entity (it is being destroyed: its handle will be another entity's).
+// Returns how many were destroyed.
+unsigned tempo_cancelarEventos(unsigned entidade);
 // Timed events made and not yet fired or destroyed.
 unsigned tempo_pegarQuantidadeEventos();
 unsigned tempo_criarCronometro();
