@@ -32,7 +32,9 @@ const char* escrever(unsigned propriedade, unsigned corpo, long valor) {
 void caixa(unsigned corpo, long y, int w, int h, bool dinamico) {
     ASSERT_EQ(fisica_criarCorpo(corpo, 0, y), corpo);
     ASSERT_EQ(fisica_anexarFigura(corpo, fisica_criarRetangulo(w, h), -w / 2, -h / 2), nullptr);
-    if (dinamico) ASSERT_EQ(escrever(FISICA_CORPO_DINAMICO, corpo, 'S'), nullptr);
+    if (dinamico) {
+        ASSERT_EQ(escrever(FISICA_CORPO_DINAMICO, corpo, 'S'), nullptr);
+    }
 }
 
 class Destruir : public ::testing::Test {
