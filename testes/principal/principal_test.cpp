@@ -132,9 +132,12 @@ TEST(Programa, HelpPrintsTheOptionsAndControlsWithoutADisplay) {
 TEST(Programa, StartsEveryTimeUnderAFreshVirtualDisplay) {
     for (int i = 0; i < 10; i++) {
         std::string erros;
-        // Its own range of display numbers: two xvfb-run -a started at once can pick the same free one.
-        int status = executar("xvfb-run -a -n 400 -s '-screen 0 640x360x24' sh -c '\"" MOSSROVER2_BINARIO
-                              "\" -vsyncOff & p=$!; sleep 1; kill $p; wait $p'",
+        // Its own range of display numbers: two xvfb-run -a started at once can pick the same free one. Its
+        // own authority file too: the temporary folder xvfb-run would make for one is sometimes not
+        // removable when it ends on a busy machine, and it then reports status 5 whatever the game did.
+        int status = executar("(a=$(mktemp) && xvfb-run -a -n 400 -f \"$a\" -s '-screen 0 640x360x24' sh -c "
+                              "'\"" MOSSROVER2_BINARIO
+                              "\" -vsyncOff & p=$!; sleep 1; kill $p; wait $p'; s=$?; rm -f \"$a\"; exit $s)",
                               &erros);
         EXPECT_EQ(status, 128 + 15) << "start " << i << " did not survive its first second\n" << erros;
     }
