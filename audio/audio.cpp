@@ -399,8 +399,8 @@ const char* audio_destruirLista(unsigned int lista) {
         AUDIO_esquecerAplicacao(l, aplicada);
     }
     // Those the game applied straight through the engine are not recorded with the list: none may write
-    // into the list once it is gone, or into the next list given its handle.
-    AUDIO_Configuracoes::cancelarPosicao(lista);
+    // into the list once it is gone, or into the next list given its handle, nor may a value bound on it.
+    engine_esquecerPosicao(M, AUDIO_MODELO_LISTA, lista);
     engine_destruirVetorInteiro(M, l->configuracoes);
     AUDIO_avisarDanos(l);
     AUDIO_semDispositivo([l] { l->~Lista(); }); // stops the stream and joins every thread

@@ -71,8 +71,9 @@ const char* audio_lista_pularPara(unsigned int lista, unsigned int destino, long
 const char* audio_lista_reproduzir(unsigned int lista);
 const char* audio_lista_pausar(unsigned int lista);
 const char* audio_lista_parar(unsigned int lista);
-// Cancels every configuration driving the list, stops it and waits for its threads, then frees it: the
-// handle is handed out again later. Null for a handle that names no list.
+// Cancels every configuration driving the list and releases every value bound on it (destroying the
+// resources that read its values), stops it and waits for its threads, then frees it: the handle is
+// handed out again later. Null for a handle that names no list.
 const char* audio_destruirLista(unsigned int lista);
 // The global volume, 0..1000 (values outside are clamped). The setter returns 0.
 int audio_mudarVolumeGlobal(int valor);

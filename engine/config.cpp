@@ -232,7 +232,7 @@ unsigned engine_configAplicada_pegarPosicao(unsigned modulo, unsigned modelo, un
     if (!registro) return 0;
     auto* registroAplicada =
         static_cast<_engine_configAplicada*>(ENGINE_pegarPersistente(&registro->aplicacoes, aplicada));
-    return registroAplicada ? registroAplicada->posicao : 0;
+    return registroAplicada && !registroAplicada->cancelada ? registroAplicada->posicao : 0;
 }
 
 const char* engine_config_cancelar(unsigned modulo, unsigned modelo, unsigned aplicada) {
@@ -241,7 +241,7 @@ const char* engine_config_cancelar(unsigned modulo, unsigned modelo, unsigned ap
     if (!registro) return erro;
     auto* registroAplicada =
         static_cast<_engine_configAplicada*>(ENGINE_pegarPersistente(&registro->aplicacoes, aplicada));
-    if (!registroAplicada) return ENGINE_APLICADA_INVALIDA;
+    if (!registroAplicada || registroAplicada->cancelada) return ENGINE_APLICADA_INVALIDA;
     _engine_config* config = ENGINE_pegarConfig(registro, registroAplicada->config);
     if (config) {
         for (unsigned i = config->aplicacoes.quantidade; i >= 1; i--) {
@@ -250,6 +250,18 @@ const char* engine_config_cancelar(unsigned modulo, unsigned modelo, unsigned ap
             break;
         }
     }
+    // A setter it is writing through destroyed its object: the record must outlive that write.
+    if (registro->aplicadaEmCurso == aplicada) {
+        registroAplicada->cancelada = true;
+        return nullptr;
+    }
+    return ENGINE_liberarAplicada(registro, aplicada);
+}
+
+const char* ENGINE_liberarAplicada(_engine_modelo* registro, unsigned aplicada) {
+    auto* registroAplicada =
+        static_cast<_engine_configAplicada*>(ENGINE_pegarPersistente(&registro->aplicacoes, aplicada));
+    if (!registroAplicada) return ENGINE_APLICADA_INVALIDA;
     free(registroAplicada->carregas);
     free(registroAplicada->repeticoes);
     return ENGINE_apagarPersistente(&registro->aplicacoes, aplicada);

@@ -61,10 +61,13 @@ static void ENGINE_escreverAlvos(_engine_modelo* modelo, _engine_configAplicada*
         if (!propriedade) continue;
         if (long* alvo = ENGINE_alvo(&passo->continuas, j)) {
             ENGINE_escreverValor(propriedade, aplicada->posicao, *alvo);
+            if (aplicada->cancelada) return;
             if (float* carrega = ENGINE_carrega(aplicada, j)) *carrega = 0;
         }
-        if (long* alvo = ENGINE_alvo(&passo->discretas, j))
+        if (long* alvo = ENGINE_alvo(&passo->discretas, j)) {
             ENGINE_escreverValor(propriedade, aplicada->posicao, *alvo);
+            if (aplicada->cancelada) return;
+        }
     }
 }
 
@@ -106,6 +109,7 @@ static bool ENGINE_percorrerPassos(_engine_modelo* modelo, _engine_configAplicad
         if (orcamento-- == 0) return false;
 
         ENGINE_escreverAlvos(modelo, aplicada, passo);
+        if (aplicada->cancelada) return false;
         aplicada->inicioPasso = fim;
         aplicada->ultimoRestante = 0;
         aplicada->passo++;
@@ -143,8 +147,10 @@ static void ENGINE_interpolar(_engine_modelo* modelo, _engine_configAplicada* ap
         if (unidades < INT32_MIN) unidades = INT32_MIN;
         int32_t mover = static_cast<int32_t>(unidades);
         *carrega = static_cast<float>(s - static_cast<long double>(mover) * ENGINE_FATOR);
-        if (s >= ENGINE_2_32 || s <= -ENGINE_2_32)
+        if (s >= ENGINE_2_32 || s <= -ENGINE_2_32) {
             ENGINE_escreverValor(propriedade, aplicada->posicao, atual + mover);
+            if (aplicada->cancelada) return;
+        }
     }
 }
 
@@ -170,7 +176,12 @@ const char* engine_config_configurar(unsigned modulo, unsigned modelo, unsigned 
         auto* config =
             static_cast<_engine_config*>(ENGINE_pegarPersistente(&registro->configuracoes, aplicada->config));
         if (!config) continue;
+        // A write may destroy the object driven, and with it this application: it is only marked then.
+        unsigned anterior = registro->aplicadaEmCurso;
+        registro->aplicadaEmCurso = h;
         ENGINE_avancarAplicacao(registro, aplicada, config, static_cast<uint32_t>(agora), passo);
+        registro->aplicadaEmCurso = anterior;
+        if (aplicada->cancelada) ENGINE_liberarAplicada(registro, h);
     }
     return nullptr;
 }

@@ -88,7 +88,8 @@ const char* engine_propriedade_removerPosicao(unsigned modulo, unsigned modelo, 
                                               unsigned posicao);
 // A module destroying object `posicao` of a model calls this first: every configuration application
 // driving it is cancelled and every managed value of it released (destroying the resources that read
-// it), so that nothing of the old object acts on the next one given its handle.
+// it), so that nothing of the old object acts on the next one given its handle. A setter may call it while
+// a configuration writes through it: that application writes nothing more.
 void engine_esquecerPosicao(unsigned modulo, unsigned modelo, unsigned posicao);
 
 // --- Resources: integer expressions over property values ---

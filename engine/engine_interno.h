@@ -74,6 +74,7 @@ struct _engine_modelo {
     _engine_vetorPonteiro propriedades;     // of _engine_propriedade, by property number
     _engine_vetorPersistente configuracoes; // configuration records
     _engine_vetorPersistente aplicacoes;    // applied-configuration records
+    unsigned aplicadaEmCurso;               // the application configurar is writing through, 0 for none
 };
 
 // A value the engine manages: bound to a resource, or referenced by one.
@@ -143,9 +144,12 @@ struct _engine_configAplicada {
     long* repeticoes; // per section: times its end action has jumped back
     unsigned quantidadeRepeticoes;
     unsigned posicao; // the object driven
+    bool cancelada;   // cancelled by one of its own writes: freed once its advance returns
 };
 
 void ENGINE_liberarConfig(_engine_config* config);
+// Frees an application's record and hands its handle back.
+const char* ENGINE_liberarAplicada(_engine_modelo* registro, unsigned aplicada);
 
 // Module numbers the start-failure record has room for.
 enum { ENGINE_MODULOS_MAXIMO = 15 };

@@ -133,6 +133,8 @@ void FISICA_destruirFigura(unsigned figura) {
     }
     delete f->forma;
     engine_destruirVetorPonteiro(ENGINE_MODULO_FISICA, f->anexos);
+    // The handle goes to the next figure made: nothing driving or bound to this one may follow it.
+    engine_esquecerPosicao(ENGINE_MODULO_FISICA, FISICA_MODELO_FIGURA, figura);
     engine_vetorPersistente_removerPosicao(ENGINE_MODULO_FISICA, FISICA.figuras, figura);
 }
 

@@ -83,7 +83,8 @@ const char* fisica_poligono_adicionarPonto(unsigned figura, long x, long y);
 // (x, y) is the top-left corner of the figure's box in the body's frame (polygons: its origin).
 const char* fisica_anexarFigura(unsigned entidade, unsigned figura, int x, int y);
 const char* fisica_removerFiguraAnexada(unsigned entidade, unsigned figura);
-// Detaches the figure from every body still carrying it, then releases it.
+// Detaches the figure from every body still carrying it, cancels the configurations driving it and
+// releases the values bound on it (destroying the resources that read them), then releases it.
 const char* fisica_destruirFigura(unsigned figura);
 
 unsigned fisica_configurarFigura();

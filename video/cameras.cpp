@@ -63,6 +63,8 @@ unsigned video_criarCamera() {
 const char* video_destruirCamera(unsigned camera) {
     _video_camera* c = VIDEO_pegarCamera(camera);
     unsigned lista = c ? c->referencias : 0;
+    // The handle goes to the next camera made: nothing driving or bound to this one may follow it.
+    if (c) engine_esquecerPosicao(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, camera);
     const char* erro = engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.cameras, camera);
     if (erro) return erro;
     engine_destruirVetorInteiro(ENGINE_MODULO_VIDEO, lista);
@@ -79,9 +81,12 @@ unsigned video_criarReferencia(unsigned entidade) {
     return h;
 }
 
-// The handle is taken out of every camera's list: a freed handle is handed out again, and a camera must
-// not start following whatever reference gets it next.
+// The handle is taken out of every camera's list, and forgotten by the engine: a freed handle is handed
+// out again, and neither a camera nor a configuration or bound value may follow whatever reference gets
+// it next.
 const char* video_destruirReferencia(unsigned referencia) {
+    if (VIDEO_pegarReferencia(referencia))
+        engine_esquecerPosicao(ENGINE_MODULO_VIDEO, VIDEO_MODELO_REFERENCIA, referencia);
     const char* erro =
         engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.referencias, referencia);
     if (erro) return erro;

@@ -402,6 +402,8 @@ const char* video_destruirImpressao(unsigned impressao) {
     else if (i->sistema != 0)
         VIDEO_particulas_soltar(i);
     if (VIDEO_adiarSistema(i, solto)) return nullptr;
+    // The handle goes to the next impression made: nothing driving or bound to this one may follow it.
+    engine_esquecerPosicao(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, impressao);
     VIDEO_retirarDaCamada(VIDEO_buscarCamada(i->camada), impressao);
     if (i->tipo == VIDEO_TIPO_ANIMACAO) VIDEO_liberarAnimacao(static_cast<_video_animacao*>(i->registro));
     if (i->tipo == VIDEO_TIPO_ESCRITURA) VIDEO_liberarEscritura(static_cast<_video_escritura*>(i->registro));

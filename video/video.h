@@ -154,6 +154,9 @@ unsigned video_copiarImpressao(unsigned impressao);
 // its width and height (0: a point). Destroying it stops the emission; it vanishes once its last
 // particle is gone. 0 when the template does not exist or the impression cannot be stored.
 unsigned video_criarParticulas(unsigned impressao);
+// Refused, changing nothing, while the impression is a template in use. When it goes (a system: with its
+// last particle), every configuration driving it is cancelled and every value bound on it released,
+// destroying the resources that read its values, before its handle is handed out again.
 const char* video_destruirImpressao(unsigned impressao);
 // Impressions not yet destroyed, of every kind, in a layer or not (templates, copies, particle systems).
 unsigned video_pegarQuantidadeImpressoes();
@@ -237,7 +240,8 @@ const char* video_configuracao_impressao_destruirImpressao(unsigned config);
 
 // Zoom 1000, X = Y = 0, no references. 0 when it cannot be stored.
 unsigned video_criarCamera();
-// Null, or the vector's error text for an unknown camera.
+// Null, or the vector's error text for an unknown camera. Like an impression, a camera or a reference
+// leaves no configuration, bound value or resource reading it behind.
 const char* video_destruirCamera(unsigned camera);
 // A reference to the entity, all margins 0. 0 when it cannot be stored.
 unsigned video_criarReferencia(unsigned entidade);

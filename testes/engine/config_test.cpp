@@ -248,6 +248,41 @@ TEST_F(Configuracoes, CancellingAnObjectsApplicationsLeavesOthersRunning) {
     EXPECT_EQ(engine_config_cancelarPosicao(T::MODULO, 99, 3), 0u); // no such model
 }
 
+// A setter may destroy its object, and its module then forgets it: the application writing through that
+// setter stops at once, every other one driving the object goes, and those driving others run on.
+TEST_F(Configuracoes, AWriteThatDestroysItsObjectEndsEveryApplicationDrivingIt) {
+    constexpr unsigned DESTRUIR = 3, DEPOIS = 4;
+    _engine_setter destruir = [](unsigned posicao, long) -> const char* {
+        engine_esquecerPosicao(T::MODULO, T::MODELO, posicao);
+        return nullptr;
+    };
+    ASSERT_EQ(engine_registrarPropriedade(T::MODULO, T::MODELO, DESTRUIR, T::pegar<DESTRUIR>, destruir, 'N'),
+              nullptr);
+    ASSERT_EQ(
+        engine_registrarPropriedade(T::MODULO, T::MODELO, DEPOIS, T::pegar<DEPOIS>, T::mudar<DEPOIS>, 'N'),
+        nullptr);
+    unsigned aplicacoes = engine_pegarQuantidadeAplicacoes();
+    unsigned c = criar(), d = criar();
+    passar(c, 100);
+    discreta(c, DESTRUIR, 1);
+    discreta(c, DEPOIS, 7); // same step, after the destruction
+    passar(c, 100);
+    discreta(c, T::PREGUICOSA, 8);
+    passar(d, 150);
+    discreta(d, T::PREGUICOSA, 9);
+    unsigned sobre1 = aplicar(c, 1);
+    aplicar(d, 1);
+    unsigned sobre2 = aplicar(d, 2);
+    avancar(300); // every step runs out in this one frame
+    EXPECT_EQ(valor(DEPOIS, 1), 0);
+    EXPECT_EQ(valor(T::PREGUICOSA, 1), 0);
+    EXPECT_EQ(valor(T::PREGUICOSA, 2), 9);
+    EXPECT_EQ(engine_pegarQuantidadeAplicacoes(), aplicacoes + 1);
+    EXPECT_EQ(engine_configAplicada_pegarPosicao(T::MODULO, T::MODELO, sobre2), 2u);
+    EXPECT_STREQ(engine_config_cancelar(T::MODULO, T::MODELO, sobre1), "Configuracao aplicada invalida");
+    EXPECT_EQ(engine_destruirConfig(T::MODULO, T::MODELO, c), nullptr);
+}
+
 TEST_F(Configuracoes, BadHandlesGiveTheirTexts) {
     unsigned c = criar();
     struct Caso {
