@@ -127,6 +127,14 @@ TEST_F(Cameras, CameraXAndYFixTheRectangleOrGiveExtraRoom) {
     ASSERT_EQ(v.size(), 1u);
     EXPECT_FLOAT_EQ(v[0].centroX, 420.f);
     EXPECT_FLOAT_EQ(v[0].centroY, 230.f);
+    // The same view read through the module's interface, tenths of a pixel.
+    long esquerda = 0, cima = 0, direita = 0, baixo = 0;
+    ASSERT_EQ(video_pegarVisao(1, &esquerda, &cima, &direita, &baixo), 'S');
+    EXPECT_EQ(esquerda + direita, 8400);
+    EXPECT_EQ(cima + baixo, 4600);
+    EXPECT_NEAR(direita - esquerda, v[0].largura * 10, 1);
+    EXPECT_NEAR(baixo - cima, v[0].altura * 10, 1);
+    EXPECT_EQ(video_pegarVisao(2, &esquerda, &cima, &direita, &baixo), 'N');
     // Left of 0 is never shown.
     video_camera_mudarX(fixa, static_cast<unsigned long>(-3000L));
     EXPECT_FLOAT_EQ(visoes()[0].centroX, 320.f);
