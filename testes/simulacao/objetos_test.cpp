@@ -1,14 +1,16 @@
 // The level's objects on the real level at a fixed step: trampolines, drawbridges, fans, the text box
 // and the two ends, met by the character (put in place where a case needs it) and by plain bodies.
-#include "audio/audio_interno.h"
+#include "audio/audio.h"
 #include "conteudo/conteudo.h"
+#include "conteudo/level_0_mapa.h"
 #include "dados/dados.h"
-#include "engine/engine_interno.h"
+#include "engine/engine.h"
 #include "entidades/entidades.h"
-#include "fisica/fisica_interno.h"
+#include "fisica/fisica.h"
+#include "leitura.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
-#include "video/video_interno.h"
+#include "video/video.h"
 
 #include <gtest/gtest.h>
 
@@ -59,23 +61,32 @@ long zoom() {
                                          handle(0, "camera"), nullptr);
 }
 int figuras(unsigned e) {
-    _fisica_corpo* c = fisica_corpo(e);
-    return c ? c->forma->getNumChildShapes() : -1;
+    return static_cast<int>(fisica_corpo_pegarQuantidadeFiguras(e));
 }
+// The mass the world gives a dynamic body: its "massa" property, in thousandths.
 double massaDoCorpo(unsigned e) {
-    return 1.0 / fisica_corpo(e)->rigido->getInvMass();
+    return corpo(e, FISICA_CORPO_MASSA) / 1000.0;
+}
+// Where the latest physics step left a body's centre, tenths of a pixel.
+std::pair<long, long> posicaoNoPasso(unsigned e) {
+    long x = 0, y = 0;
+    fisica_corpo_pegarPosicaoNoPasso(e, &x, &y);
+    return {x, y};
 }
 
 // The animations standing in a layer (created in that order).
 std::vector<unsigned> naCamada(long camada) {
-    std::vector<unsigned> achadas;
-    unsigned quantidade = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.impressoes);
-    for (unsigned h = 1; h <= quantidade; h++)
-        if (engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h) &&
-            impressao(h, VIDEO_IMPRESSAO_CAMADA) == camada)
-            achadas.push_back(h);
-    return achadas;
+    return impressoesNaCamada(camada);
 }
+
+// Where the level puts its objects, from the content's own table.
+const _conteudo_objetoNivel& TRAMPOLIM_1 = *conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_TRAMPOLIM_1);
+const _conteudo_objetoNivel& TRAMPOLIM_2 = *conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_TRAMPOLIM_2);
+const _conteudo_objetoNivel& PONTE_1 = *conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_PONTE_1);
+const _conteudo_objetoNivel& PONTE_2 = *conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_PONTE_2);
+const _conteudo_objetoNivel& EVENTO = *conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_EVENTO);
+const _conteudo_objetoNivel& FIM_1 = *conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_FIM_1);
+const _conteudo_objetoNivel& FIM_2 = *conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_FIM_2);
 
 // The object whose variable `marca` is set and whose body stands at (x, y): objects are found as a
 // player would name them, by where the level puts them.
@@ -87,30 +98,27 @@ unsigned objeto(const char* marca, long x, long y) {
     return 0;
 }
 unsigned trampolim1() {
-    return objeto("impulso", 7350, 17080);
+    return objeto("impulso", TRAMPOLIM_1.x, TRAMPOLIM_1.y);
 }
 unsigned trampolim2() {
-    return objeto("impulso", 14700, 12180);
+    return objeto("impulso", TRAMPOLIM_2.x, TRAMPOLIM_2.y);
 }
 unsigned ponte1() {
-    return objeto("pronto", 10500, 8400);
+    return objeto("pronto", PONTE_1.x, PONTE_1.y);
 }
 unsigned ponte2() {
-    return objeto("pronto", 3500, 15400);
+    return objeto("pronto", PONTE_2.x, PONTE_2.y);
 }
 unsigned evento() {
-    return objeto("texto", 7000, 17000);
+    return objeto("texto", EVENTO.x, EVENTO.y);
 }
 
-// Live configurations and applications of a model: what would pile up over a long run.
-unsigned vivos(const _engine_vetorPersistente& v) {
-    return v.quantidade - v.quantidadeLivres;
-}
+// Live configurations and applications of bodies: what would pile up over a long run.
 unsigned configuracoesDeCorpo() {
-    return vivos(ENGINE_pegarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, nullptr)->configuracoes);
+    return engine_modelo_pegarQuantidadeConfiguracoes(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO);
 }
 unsigned aplicacoesDeCorpo() {
-    return vivos(ENGINE_pegarModelo(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, nullptr)->aplicacoes);
+    return engine_modelo_pegarQuantidadeAplicacoes(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO);
 }
 
 // --- Acting on the game ---
@@ -137,25 +145,16 @@ unsigned soltarCaixa(long x, long y) {
     return caixa;
 }
 
-// Records every value written to one property of one module's model, with the game time, while it
-// lives: what a body, an impression or a sound list actually received.
+// Records every value the engine hands to one property's setter, with the game time, while it lives:
+// what a body, an impression or a sound list actually received.
 struct Escrita {
     unsigned tempo, posicao;
     long valor;
 };
-template <unsigned MODULO, unsigned MODELO, unsigned PROPRIEDADE>
-class Gravador {
+class Gravacao {
   public:
-    Gravador() {
-        _engine_propriedade* p = ENGINE_pegarPropriedade(MODULO, MODELO, PROPRIEDADE, nullptr);
-        original = p->mudar;
-        p->mudar = gravar;
-        escritas.clear();
-    }
-    ~Gravador() {
-        if (_engine_propriedade* p = ENGINE_pegarPropriedade(MODULO, MODELO, PROPRIEDADE, nullptr))
-            p->mudar = original;
-    }
+    Gravacao(const Gravacao&) = delete;
+    Gravacao& operator=(const Gravacao&) = delete;
     // The writes to one object.
     std::vector<Escrita> para(unsigned posicao) const {
         std::vector<Escrita> delas;
@@ -165,13 +164,36 @@ class Gravador {
     }
     void limpar() { escritas.clear(); }
 
-  private:
-    static const char* gravar(unsigned posicao, long valor) {
-        escritas.push_back({tempo_tempoAtual(), posicao, valor});
-        return original(posicao, valor);
+  protected:
+    Gravacao(unsigned modulo, unsigned modelo, unsigned propriedade)
+        : modulo(modulo), modelo(modelo), propriedade(propriedade) {
+        ativas().push_back(this);
+        engine_mudarObservador(observar);
     }
-    static inline _engine_setter original = nullptr;
-    static inline std::vector<Escrita> escritas;
+    ~Gravacao() {
+        ativas().erase(std::find(ativas().begin(), ativas().end(), this));
+        if (ativas().empty()) engine_mudarObservador(nullptr);
+    }
+
+  private:
+    // The engine holds one observer: it hands each write to the recordings of that property.
+    static std::vector<Gravacao*>& ativas() {
+        static std::vector<Gravacao*> lista;
+        return lista;
+    }
+    static void observar(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao,
+                         long valor) {
+        for (Gravacao* g : ativas())
+            if (g->modulo == modulo && g->modelo == modelo && g->propriedade == propriedade)
+                g->escritas.push_back({tempo_tempoAtual(), posicao, valor});
+    }
+    unsigned modulo, modelo, propriedade;
+    std::vector<Escrita> escritas;
+};
+template <unsigned MODULO, unsigned MODELO, unsigned PROPRIEDADE>
+class Gravador : public Gravacao {
+  public:
+    Gravador() : Gravacao(MODULO, MODELO, PROPRIEDADE) {}
 };
 
 struct Objetos : ::testing::Test {
@@ -194,7 +216,7 @@ const unsigned CRESCE = 10000, DIMINUI = 20000, MUDANCA = 880;
 // --- Trampolines ---
 
 TEST_F(Objetos, TrampolinePressedOnlyByTheBigCharacterLaunchesItWhenItShrinksFullyPressed) {
-    const long ALTURA = 17080; // the board's top, at rest
+    const long ALTURA = TRAMPOLIM_1.y; // the board's top, at rest
     const unsigned LANCE = DIMINUI + MUDANCA;
     struct Caso {
         const char* nome;
@@ -219,7 +241,7 @@ TEST_F(Objetos, TrampolinePressedOnlyByTheBigCharacterLaunchesItWhenItShrinksFul
         unsigned t = trampolim1(), g = personagem();
         ASSERT_NE(t, 0u);
         EXPECT_EQ(var(t, "altura"), ALTURA);
-        EXPECT_EQ(var(t, "impulso"), 1330);
+        EXPECT_EQ(var(t, "impulso"), TRAMPOLIM_1.impulso);
         Gravador<ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_IMPULSO_Y> impulsos;
         // Just above the board (the foot is 50 px, or 10 px when small, below the body's centre).
         long y = ALTURA - (c.grande ? 500 : 100) - 10;
@@ -298,7 +320,7 @@ TEST_F(Objetos, TheSpringFollowsTheBoardDownAndBack) {
         EXPECT_NEAR(corpo(handle(t, p.nome), FISICA_CORPO_Y), p.y, 1);
         EXPECT_NEAR(corpo(handle(t, p.nome), FISICA_CORPO_ROTACAO), p.rotacao, 1);
     }
-    ate(17000, {{17000, [] { colocar(7700, 17080 - 510); }}});
+    ate(17000, {{17000, [] { colocar(TRAMPOLIM_1.x + 350, TRAMPOLIM_1.y - 510); }}});
     ate(19000);
     EXPECT_EQ(var(t, "pressionado"), 'S');
     EXPECT_EQ(corpo(t, FISICA_CORPO_Y), 17180);
@@ -310,7 +332,7 @@ TEST_F(Objetos, TheSpringFollowsTheBoardDownAndBack) {
     }
     ate(19500, {{19000, [] { colocar(7150, 16500); }}}); // stepped off
     EXPECT_EQ(handle(t, "personagem"), 0u);
-    EXPECT_EQ(corpo(t, FISICA_CORPO_Y), 17080);
+    EXPECT_EQ(corpo(t, FISICA_CORPO_Y), TRAMPOLIM_1.y);
     for (const Parte& p : partes) {
         SCOPED_TRACE(p.nome);
         EXPECT_NEAR(corpo(handle(t, p.nome), FISICA_CORPO_Y), p.y, 1);
@@ -351,7 +373,7 @@ TEST_F(Objetos, ABridgeOpensUnderTheBigCharacterAndClosesOneAndAHalfSecondsLater
                            abriu = agora;
                            yAoAbrir = corpo(g, FISICA_CORPO_Y);
                            for (unsigned s : sensores)
-                               EXPECT_EQ(corpo(s, FISICA_CORPO_Y), 8400 - 50000);
+                               EXPECT_EQ(corpo(s, FISICA_CORPO_Y), PONTE_1.y - 50000);
                        }
                        if (abriu && !baixou && rotacao >= 899) {
                            baixou = agora;
@@ -360,7 +382,7 @@ TEST_F(Objetos, ABridgeOpensUnderTheBigCharacterAndClosesOneAndAHalfSecondsLater
                        if (abriu && !fechou && var(p, "pronto") == 'S') {
                            fechou = agora;
                            for (unsigned s : sensores)
-                               EXPECT_EQ(corpo(s, FISICA_CORPO_Y), 8400);
+                               EXPECT_EQ(corpo(s, FISICA_CORPO_Y), PONTE_1.y);
                        }
                        if (fechou && !subiu && std::abs(rotacao) <= 1) subiu = agora;
                    },
@@ -405,8 +427,8 @@ TEST_F(Objetos, ABridgeTheCharacterHasLeftStaysShutWhenItGrowsElsewhere) {
 // 16 to 35 px, as far as the planks are thick: no step may take its centre past their middle, from
 // where it would be pushed out on the far side.
 TEST_F(Objetos, NothingThrownAtAClosedBridgePassesThroughItsPlanks) {
-    const long TOPO = 15400, FUNDO = 15600, MEIO = 15500; // the planks' faces and middle
-    const long PE = 100;                                  // the small character's bottom below its centre
+    const long TOPO = PONTE_2.y, FUNDO = TOPO + 200, MEIO = TOPO + 100; // the planks' faces and middle
+    const long PE = 100; // the small character's bottom below its centre
     struct Caso {
         const char* nome;
         long y, vy; // start of the body's centre and velocity, tenths
@@ -441,16 +463,16 @@ TEST_F(Objetos, NothingThrownAtAClosedBridgePassesThroughItsPlanks) {
             // over, through whatever is in the way.
             long alem = -100000;
             acompanhar(tempo_tempoAtual() + 400, [&] {
-                const btVector3& o = fisica_corpo(g)->rigido->getWorldTransform().getOrigin();
-                long gx = static_cast<long>(o.x() * 10), gy = static_cast<long>(o.y() * 10);
-                if (gx < 3500 || gx > 4870) return; // off the planks (the fan by the bridge blows it right)
+                auto [gx, gy] = posicaoNoPasso(g);
+                if (gx < PONTE_2.x || gx > 4870)
+                    return; // off the planks (the fan by the bridge blows it right)
                 alem = std::max(alem, acima ? gy - MEIO : MEIO - gy);
             });
             EXPECT_LT(alem, 0);
             long gx = corpo(g, FISICA_CORPO_X), gy = corpo(g, FISICA_CORPO_Y);
             if (!acima) {
                 EXPECT_GT(gy, FUNDO); // fallen back
-            } else if (gx >= 3500 && gx <= 4870) {
+            } else if (gx >= PONTE_2.x && gx <= 4870) {
                 EXPECT_NEAR(gy + PE, TOPO, 50); // standing on them
             }
             colocar(7000, 16500); // away, so that the next throw meets the fan and the bridge anew
@@ -467,8 +489,8 @@ TEST_F(Objetos, NothingThrownAtAClosedBridgePassesThroughItsPlanks) {
 // the slope. Never into the pit: a landing sunk deeper than the foot is round leaves the plank's end
 // and the wall closer than its top, and was pushed out sideways, down the seam between them.
 TEST_F(Objetos, TheSmallCharacterLandingOnABridgesEndStandsOnItOrGoesDownTheSlopeNeverIntoThePit) {
-    const long TOPO = 15400, FIM = 4900; // the plank's top and end
-    const long PE = 100, RAIO = 25;      // the small character's bottom below its centre; its foot
+    const long TOPO = PONTE_2.y, FIM = 4900; // the plank's top and end
+    const long PE = 100, RAIO = 25;          // the small character's bottom below its centre; its foot
     struct Caso {
         const char* nome;
         long altura, vy; // of the foot's bottom above the plank, and velocity, tenths
@@ -497,8 +519,7 @@ TEST_F(Objetos, TheSmallCharacterLandingOnABridgesEndStandsOnItOrGoesDownTheSlop
             // How far the foot got below the plank's top while the centre was left of its end.
             long fundo = -100000;
             acompanhar(tempo_tempoAtual() + 400, [&] {
-                const btVector3& o = fisica_corpo(g)->rigido->getWorldTransform().getOrigin();
-                long gx = static_cast<long>(o.x() * 10), gy = static_cast<long>(o.y() * 10);
+                auto [gx, gy] = posicaoNoPasso(g);
                 if (gx < FIM) fundo = std::max(fundo, gy + PE - TOPO);
             });
             EXPECT_LE(fundo, RAIO);
@@ -672,8 +693,8 @@ TEST_F(Objetos, EachEndPlaysTheClosingSequenceOnce) {
         long x, y;       // the character put inside its area
         long direcao, yPersonagem;
     } casos[] = {
-        {"first end, upper right", 15400, 4900, 16000, 5200, 1, 1019},
-        {"second end, the pit under bridge 2", 3500, 18000, 4200, 17800, -1, 1060 + 1019},
+        {"first end, upper right", FIM_1.x, FIM_1.y, 16000, 5200, 1, 1019},
+        {"second end, the pit under bridge 2", FIM_2.x, FIM_2.y, 4200, 17800, -1, 1060 + 1019},
     };
     // After 14 s: the music has risen to its volume.
     const unsigned EM = 14500;
@@ -750,8 +771,8 @@ TEST_F(Objetos, EachEndPlaysTheClosingSequenceOnce) {
         EXPECT_EQ(tocar[0].valor, AUDIO_ACAO_REPRODUZIR);
         EXPECT_GE(tocar[0].tempo, inicio + 2000);
         EXPECT_LE(tocar[0].tempo, inicio + 2000 + PASSO);
-        if (AUDIO.semSom != 'S') {
-            EXPECT_EQ(AUDIO_pegarLista(somFim)->getStatus(), sf::SoundSource::Playing);
+        if (audio_pegarSemSom() != 'S') {
+            EXPECT_EQ(audio_lista_pegarTocando(somFim), 'S');
         }
         // The picture and the walking character faded in by 3 s.
         EXPECT_EQ(transparencia(quadro), 0);
@@ -784,7 +805,7 @@ TEST_F(Objetos, EachEndPlaysTheClosingSequenceOnce) {
 
 TEST_F(Objetos, APlainBodyChangesNoObject) {
     ate(3000);
-    unsigned t = trampolim2(), p = ponte1(), f = objeto("img fim", 15400, 4900), g = personagem();
+    unsigned t = trampolim2(), p = ponte1(), f = objeto("img fim", FIM_1.x, FIM_1.y), g = personagem();
     ASSERT_NE(t, 0u);
     ASSERT_NE(p, 0u);
     ASSERT_NE(f, 0u);
@@ -795,17 +816,17 @@ TEST_F(Objetos, APlainBodyChangesNoObject) {
     } casos[] = {
         {"through fan 2 onto trampoline 2", 15050, 6000,
          [&](unsigned caixa) {
-             EXPECT_NEAR(corpo(caixa, FISICA_CORPO_X), 15050, 30); // not blown
-             EXPECT_LT(corpo(caixa, FISICA_CORPO_Y), 12180);       // on the board
+             EXPECT_NEAR(corpo(caixa, FISICA_CORPO_X), 15050, 30);   // not blown
+             EXPECT_LT(corpo(caixa, FISICA_CORPO_Y), TRAMPOLIM_2.y); // on the board
              EXPECT_EQ(var(t, CONTEUDO_COLISOES), 0);
              EXPECT_EQ(var(t, "personagem"), 0);
              EXPECT_EQ(var(t, "pressionado"), 'N');
              EXPECT_EQ(dados_variavel_pegarTamanho(t, "movimento", 0), 0u);
-             EXPECT_EQ(corpo(t, FISICA_CORPO_Y), 12180);
+             EXPECT_EQ(corpo(t, FISICA_CORPO_Y), TRAMPOLIM_2.y);
          }},
         {"onto bridge 1", 11200, 8000,
          [&](unsigned caixa) {
-             EXPECT_NEAR(corpo(caixa, FISICA_CORPO_Y), 8400 - 100, 20); // on the planks
+             EXPECT_NEAR(corpo(caixa, FISICA_CORPO_Y), PONTE_1.y - 100, 20); // on the planks
              EXPECT_EQ(var(p, "pronto"), 'S');
              EXPECT_EQ(var(p, CONTEUDO_COLISOES), 0);
              EXPECT_EQ(var(p, "personagem"), 0);
@@ -845,7 +866,8 @@ TEST_F(Objetos, ObjectsUsedAgainAndAgainKeepTheirConfigurationsBounded) {
     // onto bridge 1, which opens and drops the character (and closes in the next round).
     for (unsigned volta = 0; volta < 4; volta++) {
         unsigned t0 = 11000 + volta * 2000;
-        ate(t0 + 2000, {{t0, [] { colocar(7700, 17080 - 510); }}, {t0 + 500, [] { colocar(11200, 7880); }}});
+        ate(t0 + 2000, {{t0, [] { colocar(TRAMPOLIM_1.x + 350, TRAMPOLIM_1.y - 510); }},
+                        {t0 + 500, [] { colocar(11200, 7880); }}});
         configuracoes.push_back(configuracoesDeCorpo());
         aplicacoes.push_back(aplicacoesDeCorpo());
         avisos.push_back(dados_variavel_pegarTamanho(personagem(), "avisar tamanho", 0));
@@ -906,7 +928,8 @@ TEST(ObjetoSemImagem, ATrampolineWhosePictureIsMissingStillBuildsItsBodyAndSaysS
             EXPECT_NE(handle(t, "molaT"), 0u);
         }
         // The board still carries the big character and is pressed by it.
-        simulacao_executar(18000, PASSO, {{16000, [] { colocar(7700, 17080 - 510); }}});
+        simulacao_executar(18000, PASSO,
+                           {{16000, [] { colocar(TRAMPOLIM_1.x + 350, TRAMPOLIM_1.y - 510); }}});
         EXPECT_EQ(var(t1, "pressionado"), 'S');
     }
     simulacao_finalizar();
