@@ -8,6 +8,7 @@
 #include "entidades/entidades.h"
 #include "fisica/fisica.h"
 #include "leitura.h"
+#include "nome_do_caso.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
 #include "video/video.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -214,22 +214,6 @@ struct Objetos : ::testing::Test {
 // One run of the real level per case of a table, each case a test of its own named after it.
 template <typename C>
 struct ObjetosComCaso : Objetos, ::testing::WithParamInterface<C> {};
-
-// "small lands: neither pressed" -> "SmallLandsNeitherPressed": letters and digits, words capitalised.
-template <typename C>
-std::string nomeDoCaso(const ::testing::TestParamInfo<C>& info) {
-    std::string nome;
-    bool maiuscula = true;
-    for (const char* p = info.param.nome; *p; p++) {
-        if (isalnum(static_cast<unsigned char>(*p))) {
-            nome += maiuscula ? static_cast<char>(toupper(static_cast<unsigned char>(*p))) : *p;
-            maiuscula = false;
-        } else if (*p != '\'') {
-            maiuscula = true;
-        }
-    }
-    return nome;
-}
 
 // The character's size cycle: "tamanho" turns at 10 s, 20 s, 30 s...; "mudou_tamanho" comes 880 ms later.
 const unsigned CRESCE = 10000, DIMINUI = 20000, MUDANCA = 880;
