@@ -494,3 +494,13 @@ const char* audio_cancelarConfigLista(unsigned int aplicada) {
     if (sf::Lista* l = AUDIO_pegarLista(lista)) AUDIO_esquecerAplicacao(l, aplicada);
     return AUDIO_Configuracoes::cancelar(aplicada);
 }
+
+unsigned audio_lista_pegarQuantidadeItens(unsigned int lista) {
+    sf::Lista* l = AUDIO_pegarLista(lista);
+    return l ? l->quantidade : 0;
+}
+
+char audio_lista_pegarTocando(unsigned int lista) {
+    sf::Lista* l = AUDIO_pegarLista(lista);
+    return l && l->getStatus() == sf::SoundSource::Playing ? 'S' : 'N';
+}

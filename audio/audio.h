@@ -101,3 +101,11 @@ const char* audio_config_parar(unsigned int config);
 // exist.
 unsigned int audio_aplicarConfigLista(unsigned int config, unsigned int lista);
 const char* audio_cancelarConfigLista(unsigned int aplicada);
+
+// --- Reading a list, for tools and tests ---
+
+// Items the list holds; 0 for a handle that names no list.
+unsigned audio_lista_pegarQuantidadeItens(unsigned int lista);
+// 'S' while the list is playing (not paused, stopped or run out); 'N' otherwise and for a handle that
+// names no list.
+char audio_lista_pegarTocando(unsigned int lista);

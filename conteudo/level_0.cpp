@@ -57,19 +57,27 @@ void CONTEUDO_criarTerreno(unsigned nivel, unsigned sensorA, unsigned sensorD, c
     }
 }
 
-unsigned CONTEUDO_criarTrampolim(long x, long y, long impulso) {
-    unsigned t = entidades_criarEntidade(CONTEUDO_MODELO_TRAMPOLIM, x, y);
-    CONTEUDO_mudarVar(t, CONTEUDO_VAR_IMPULSO, impulso);
+// The object at `lugar` of the level's table, placed from the level body's position (x, y).
+unsigned CONTEUDO_criarTrampolim(long x, long y, _conteudo_lugar lugar) {
+    const _conteudo_objetoNivel* o = conteudo_level_0_pegarObjeto(lugar);
+    unsigned t = entidades_criarEntidade(CONTEUDO_MODELO_TRAMPOLIM, x + o->x, y + o->y);
+    CONTEUDO_mudarVar(t, CONTEUDO_VAR_IMPULSO, o->impulso);
     return t;
 }
 
-unsigned CONTEUDO_criarVentilador(long x, long y, const char* imagem, long direcao, long velocidade) {
-    unsigned v = entidades_criarEntidade(CONTEUDO_MODELO_VENTILADOR, x, y);
+unsigned CONTEUDO_criarPonte(long x, long y, _conteudo_lugar lugar) {
+    const _conteudo_objetoNivel* o = conteudo_level_0_pegarObjeto(lugar);
+    return entidades_criarEntidade(CONTEUDO_MODELO_PONTE, x + o->x, y + o->y);
+}
+
+unsigned CONTEUDO_criarVentilador(long x, long y, _conteudo_lugar lugar) {
+    const _conteudo_objetoNivel* o = conteudo_level_0_pegarObjeto(lugar);
+    unsigned v = entidades_criarEntidade(CONTEUDO_MODELO_VENTILADOR, x + o->x, y + o->y);
     CONTEUDO_mudarVar(v, CONTEUDO_VAR_IMAGEM,
-                      reinterpret_cast<long>(imagem)); // a literal: the variable keeps the pointer
+                      reinterpret_cast<long>(o->imagem)); // a literal: the variable keeps the pointer
     CONTEUDO_mudarVar(v, CONTEUDO_VAR_LARGURA, 2);
-    CONTEUDO_mudarVar(v, CONTEUDO_DIRECAO, direcao);
-    CONTEUDO_mudarVar(v, CONTEUDO_VAR_VELOCIDADE, velocidade);
+    CONTEUDO_mudarVar(v, CONTEUDO_DIRECAO, o->direcao);
+    CONTEUDO_mudarVar(v, CONTEUDO_VAR_VELOCIDADE, o->velocidade);
     CONTEUDO_chamar(v, CONTEUDO_VENTILADOR_INICIAR);
     return v;
 }
@@ -78,26 +86,26 @@ unsigned CONTEUDO_criarVentilador(long x, long y, const char* imagem, long direc
 void CONTEUDO_criarObjetos(long x, long y, _conteudo_objeto objeto) {
     switch (objeto) {
     case CONTEUDO_TRAMPOLIM_1:
-        CONTEUDO_criarTrampolim(x + 7350, y + 17080, 1330);
+        CONTEUDO_criarTrampolim(x, y, CONTEUDO_LUGAR_TRAMPOLIM_1);
         break;
     case CONTEUDO_PONTE_1:
-        entidades_criarEntidade(CONTEUDO_MODELO_PONTE, x + 10500, y + 8400);
+        CONTEUDO_criarPonte(x, y, CONTEUDO_LUGAR_PONTE_1);
         break;
     case CONTEUDO_VENTILADOR_1:
-        CONTEUDO_criarVentilador(x + 8007, y + 12250, "ventilador.png", -1, 3);
+        CONTEUDO_criarVentilador(x, y, CONTEUDO_LUGAR_VENTILADOR_1);
         break;
     case CONTEUDO_TRAMPOLIM_2:
-        CONTEUDO_criarTrampolim(x + 14700, y + 12180, 1100);
+        CONTEUDO_criarTrampolim(x, y, CONTEUDO_LUGAR_TRAMPOLIM_2);
         break;
     case CONTEUDO_VENTILADOR_2:
-        CONTEUDO_criarVentilador(x + 14607, y + 6300, "ventilador.png", -1, 1);
+        CONTEUDO_criarVentilador(x, y, CONTEUDO_LUGAR_VENTILADOR_2);
         break;
     case CONTEUDO_VENTILADOR_3:
-        CONTEUDO_criarVentilador(x + 6300, y + 5250, "ventilador 2.png", 1, 1);
+        CONTEUDO_criarVentilador(x, y, CONTEUDO_LUGAR_VENTILADOR_3);
         break;
     case CONTEUDO_PONTE_2_E_VENTILADOR_4:
-        entidades_criarEntidade(CONTEUDO_MODELO_PONTE, x + 3500, y + 15400);
-        CONTEUDO_criarVentilador(x + 2800, y + 14700, "ventilador 2.png", 1, 1);
+        CONTEUDO_criarPonte(x, y, CONTEUDO_LUGAR_PONTE_2);
+        CONTEUDO_criarVentilador(x, y, CONTEUDO_LUGAR_VENTILADOR_4);
         break;
     case CONTEUDO_NENHUM:
         break;
@@ -106,7 +114,8 @@ void CONTEUDO_criarObjetos(long x, long y, _conteudo_objeto objeto) {
 
 // The text box the character meets as it lands at the start.
 void CONTEUDO_criarEvento(long x, long y) {
-    unsigned e = entidades_criarEntidade(CONTEUDO_MODELO_EVENTO, x, y);
+    const _conteudo_objetoNivel* o = conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_EVENTO);
+    unsigned e = entidades_criarEntidade(CONTEUDO_MODELO_EVENTO, x + o->x, y + o->y);
     static const char TEXTO[] = "Your size change device was damaged!\nCan you explore the planet like this?";
     CONTEUDO_mudarVar(e, CONTEUDO_VAR_TEXTO, reinterpret_cast<long>(TEXTO));
     CONTEUDO_mudarVar(e, CONTEUDO_VAR_VEZES, 1);
@@ -114,10 +123,11 @@ void CONTEUDO_criarEvento(long x, long y) {
     CONTEUDO_chamar(e, CONTEUDO_EVENTO_INICIAR);
 }
 
-unsigned CONTEUDO_criarFim(long x, long y, const char* imagem, long direcao) {
-    unsigned f = entidades_criarEntidade(CONTEUDO_MODELO_FIM, x, y);
-    CONTEUDO_mudarVar(f, CONTEUDO_VAR_IMG_FIM, video_abrirImagem(imagem, 1, 1));
-    CONTEUDO_mudarVar(f, CONTEUDO_DIRECAO, direcao);
+unsigned CONTEUDO_criarFim(long x, long y, _conteudo_lugar lugar) {
+    const _conteudo_objetoNivel* o = conteudo_level_0_pegarObjeto(lugar);
+    unsigned f = entidades_criarEntidade(CONTEUDO_MODELO_FIM, x + o->x, y + o->y);
+    CONTEUDO_mudarVar(f, CONTEUDO_VAR_IMG_FIM, video_abrirImagem(o->imagem, 1, 1));
+    CONTEUDO_mudarVar(f, CONTEUDO_DIRECAO, o->direcao);
     return f;
 }
 
@@ -169,10 +179,11 @@ void CONTEUDO_level_0_inicio(unsigned nivel) {
     for (unsigned corpo : {nivel, sensorA, sensorD})
         CONTEUDO_mudarEscala(corpo, 100);
 
-    entidades_criarEntidade(CONTEUDO_MODELO_JOGADOR, x + 7000, y + 16000); // starts the game
-    CONTEUDO_criarEvento(x + 7000, y + 17000);
-    CONTEUDO_criarFim(x + 15400, y + 4900, "fim1.png", 1);
-    CONTEUDO_mudarVar(CONTEUDO_criarFim(x + 3500, y + 18000, "fim2.png", -1), CONTEUDO_VAR_Y, 1060);
+    const _conteudo_objetoNivel* inicio = conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_JOGADOR);
+    entidades_criarEntidade(CONTEUDO_MODELO_JOGADOR, x + inicio->x, y + inicio->y); // starts the game
+    CONTEUDO_criarEvento(x, y);
+    CONTEUDO_criarFim(x, y, CONTEUDO_LUGAR_FIM_1);
+    CONTEUDO_mudarVar(CONTEUDO_criarFim(x, y, CONTEUDO_LUGAR_FIM_2), CONTEUDO_VAR_Y, 1060);
 }
 
 void CONTEUDO_level_0_gambiarra(unsigned) {

@@ -104,3 +104,22 @@ const _conteudo_terreno CONTEUDO_TERRENO[] = {
     {0, {35000, 10500, 0, 147000}, 7000, 28000, 147000, CONTEUDO_PONTE_2_E_VENTILADOR_4},
 };
 const unsigned CONTEUDO_QUANTIDADE_TERRENO = sizeof CONTEUDO_TERRENO / sizeof *CONTEUDO_TERRENO;
+
+static const _conteudo_objetoNivel CONTEUDO_OBJETOS_NIVEL[CONTEUDO_QUANTIDADE_LUGARES] = {
+    {7350, 17080, 1330, nullptr, 0, 0},         // trampoline 1
+    {10500, 8400, 0, nullptr, 0, 0},            // bridge 1
+    {8007, 12250, 0, "ventilador.png", -1, 3},  // fan 1
+    {14700, 12180, 1100, nullptr, 0, 0},        // trampoline 2
+    {14607, 6300, 0, "ventilador.png", -1, 1},  // fan 2
+    {6300, 5250, 0, "ventilador 2.png", 1, 1},  // fan 3
+    {3500, 15400, 0, nullptr, 0, 0},            // bridge 2
+    {2800, 14700, 0, "ventilador 2.png", 1, 1}, // fan 4
+    {7000, 16000, 0, nullptr, 0, 0},            // the player's start
+    {7000, 17000, 0, nullptr, 0, 0},            // the text box
+    {15400, 4900, 0, "fim1.png", 1, 0},         // the first end
+    {3500, 18000, 0, "fim2.png", -1, 0},        // the second end
+};
+
+const _conteudo_objetoNivel* conteudo_level_0_pegarObjeto(unsigned lugar) {
+    return lugar < CONTEUDO_QUANTIDADE_LUGARES ? &CONTEUDO_OBJETOS_NIVEL[lugar] : nullptr;
+}

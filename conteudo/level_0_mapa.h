@@ -42,3 +42,33 @@ extern const unsigned CONTEUDO_QUANTIDADE_TERRENO;
 enum { CONTEUDO_MAXIMO_IMAGENS_TILES = 19 };
 extern const char* const CONTEUDO_IMAGENS_TILES[CONTEUDO_MAXIMO_IMAGENS_TILES];
 extern const unsigned CONTEUDO_QUANTIDADE_IMAGENS_TILES;
+
+// The level's objects and the player's start, in the order the level makes them.
+enum _conteudo_lugar {
+    CONTEUDO_LUGAR_TRAMPOLIM_1,
+    CONTEUDO_LUGAR_PONTE_1,
+    CONTEUDO_LUGAR_VENTILADOR_1,
+    CONTEUDO_LUGAR_TRAMPOLIM_2,
+    CONTEUDO_LUGAR_VENTILADOR_2,
+    CONTEUDO_LUGAR_VENTILADOR_3,
+    CONTEUDO_LUGAR_PONTE_2,
+    CONTEUDO_LUGAR_VENTILADOR_4,
+    CONTEUDO_LUGAR_JOGADOR, // where the player's character starts
+    CONTEUDO_LUGAR_EVENTO,  // the text box met on landing
+    CONTEUDO_LUGAR_FIM_1,   // up at the right
+    CONTEUDO_LUGAR_FIM_2,   // the pit under bridge 2
+    CONTEUDO_QUANTIDADE_LUGARES
+};
+
+// Where and how the level makes one object. Positions are relative to the level body, which stands at
+// the world's origin, so they are world positions too.
+struct _conteudo_objetoNivel {
+    long x, y;          // entity units (tenths of a pixel)
+    long impulso;       // trampolines: the launch impulse; 0 otherwise
+    const char* imagem; // fans and ends: the picture; null otherwise
+    long direcao;       // fans and ends: 1 to the right, -1 to the left; 0 otherwise
+    long velocidade;    // fans: the blowing speed; 0 otherwise
+};
+
+// The object at `lugar`; null past the last one.
+const _conteudo_objetoNivel* conteudo_level_0_pegarObjeto(unsigned lugar);

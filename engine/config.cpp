@@ -190,6 +190,15 @@ const char* engine_config_vincularVelocidade(unsigned modulo, unsigned modelo, u
     return nullptr;
 }
 
+long engine_config_pegarVelocidade(unsigned modulo, unsigned modelo, unsigned config) {
+    const char* erro = nullptr;
+    _engine_config* registroConfig = ENGINE_resolverConfig(modulo, modelo, config, nullptr, &erro);
+    if (!registroConfig) return 0;
+    if (!registroConfig->velocidade) return 1000;
+    char valido = 'S';
+    return ENGINE_pegarValor(registroConfig->velocidade, &valido);
+}
+
 // ---------------------------------------------------------------------------------------------------
 // Applying, cancelling, destroying
 // ---------------------------------------------------------------------------------------------------
@@ -319,4 +328,18 @@ unsigned engine_pegarQuantidadeConfiguracoes() {
 
 unsigned engine_pegarQuantidadeAplicacoes() {
     return ENGINE_contarEmModelos(&_engine_modelo::aplicacoes);
+}
+
+static unsigned ENGINE_contarNoModelo(unsigned modulo, unsigned modelo,
+                                      _engine_vetorPersistente _engine_modelo::*colecao) {
+    _engine_modelo* registro = ENGINE_pegarModelo(modulo, modelo, nullptr);
+    return registro ? (registro->*colecao).quantidade - (registro->*colecao).quantidadeLivres : 0;
+}
+
+unsigned engine_modelo_pegarQuantidadeConfiguracoes(unsigned modulo, unsigned modelo) {
+    return ENGINE_contarNoModelo(modulo, modelo, &_engine_modelo::configuracoes);
+}
+
+unsigned engine_modelo_pegarQuantidadeAplicacoes(unsigned modulo, unsigned modelo) {
+    return ENGINE_contarNoModelo(modulo, modelo, &_engine_modelo::aplicacoes);
 }

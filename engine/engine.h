@@ -36,7 +36,8 @@ typedef const char* (*_engine_setter)(unsigned posicao, long valor);
 
 // --- Start-up and logging ---
 
-// Empties every registry, forgets the start failures and the entity dispatcher, and registers module 1.
+// Empties every registry, forgets the start failures, the entity dispatcher and the write observer, and
+// registers module 1.
 // Null, or the registration's error text.
 const char* engine_iniciar(bool iniciado);
 // One log line: when log is 'S', prefixo (a printf format taking texto), then "; Valor: %d" unless
@@ -177,6 +178,9 @@ unsigned engine_config_criarPonto(unsigned modulo, unsigned modelo, unsigned con
 // The resource's value is the playback speed in thousandths (1000 = normal).
 const char* engine_config_vincularVelocidade(unsigned modulo, unsigned modelo, unsigned config,
                                              unsigned recurso);
+// The configuration's playback speed now, thousandths: the bound resource's value, 1000 when none is
+// bound; 0 for an unknown module, model or configuration.
+long engine_config_pegarVelocidade(unsigned modulo, unsigned modelo, unsigned config);
 // Starts driving object `posicao` from module time `inicio`; returns the application handle or 0.
 unsigned engine_config_aplicar(unsigned modulo, unsigned modelo, unsigned config, unsigned posicao,
                                unsigned long inicio);
@@ -196,6 +200,9 @@ unsigned engine_pegarQuantidadeConfiguracoes();
 // Applications not yet cancelled, whether running, holding or finished: a finished one is kept until its
 // configuration is destroyed or it is cancelled.
 unsigned engine_pegarQuantidadeAplicacoes();
+// The same two counts for one model; 0 for an unknown module or model.
+unsigned engine_modelo_pegarQuantidadeConfiguracoes(unsigned modulo, unsigned modelo);
+unsigned engine_modelo_pegarQuantidadeAplicacoes(unsigned modulo, unsigned modelo);
 // Resources (references and operations) not yet destroyed.
 unsigned engine_pegarQuantidadeRecursos();
 // Properties registered under a module, over all its models: a module that started whole has them all.
@@ -223,3 +230,13 @@ const char* engine_pegarFalhaInicio(unsigned modulo);
 typedef const char* (*_engine_chamador)(unsigned entidade, const char* funcao);
 void engine_mudarChamador(_engine_chamador chamador);
 const char* engine_chamarFuncao(unsigned entidade, const char* funcao);
+
+// --- Watching writes ---
+
+// Told of every value the engine hands to a property's setter (a write through engine_propriedade_mudarValor
+// or a configuration, a recomputed managed value pushed to its module), just before the setter runs:
+// for tests and traces that follow what an object really received. Writes a module makes to its own
+// objects without the engine are not seen. One observer at a time; null, the default, watches nothing.
+typedef void (*_engine_observador)(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao,
+                                   long valor);
+void engine_mudarObservador(_engine_observador observador);

@@ -89,10 +89,11 @@ struct _engine_posicao {
 struct _engine_propriedade {
     _engine_getter pegar;
     _engine_setter mudar;
-    const char* nome;               // from the property table; null when registered one by one
-    _engine_vetorPonteiro posicoes; // of _engine_posicao, by position; empty where not managed
-    char ansioso;                   // 'S': recompute and push at every invalidation
-    bool volatil;                   // drawn afresh by its module: references read it on every evaluation
+    unsigned modulo, modelo, numero; // where it is registered, told to the write observer
+    const char* nome;                // from the property table; null when registered one by one
+    _engine_vetorPonteiro posicoes;  // of _engine_posicao, by position; empty where not managed
+    char ansioso;                    // 'S': recompute and push at every invalidation
+    bool volatil;                    // drawn afresh by its module: references read it on every evaluation
 };
 
 enum { ENGINE_RECURSO_REFERENCIA = 0, ENGINE_RECURSO_OPERACAO = 1 };
@@ -161,7 +162,8 @@ struct _engine_estado {
     bool iniciado;                     // as given to engine_iniciar; kept, not used
     unsigned long geracaoGerencia;     // counts every position becoming managed or unmanaged
     const char* falhasInicio[ENGINE_MODULOS_MAXIMO + 1]; // by module number: why its start failed
-    _engine_chamador chamador; // the entities module's call by name; null before it starts
+    _engine_chamador chamador;     // the entities module's call by name; null before it starts
+    _engine_observador observador; // told of every write reaching a setter; null when none watches
 };
 
 extern _engine_estado ENGINE;
@@ -176,6 +178,12 @@ _engine_propriedade* ENGINE_pegarPropriedade(unsigned modulo, unsigned modelo, u
                                              const char** erro);
 inline _engine_posicao* ENGINE_pegarPosicao(const _engine_propriedade* propriedade, unsigned posicao) {
     return static_cast<_engine_posicao*>(ENGINE_pegarPonteiro(&propriedade->posicoes, posicao));
+}
+// Hands the value to the property's setter, telling the write observer first when there is one.
+inline const char* ENGINE_chamarSetter(_engine_propriedade* propriedade, unsigned posicao, long valor) {
+    if (ENGINE.observador)
+        ENGINE.observador(propriedade->modulo, propriedade->modelo, propriedade->numero, posicao, valor);
+    return propriedade->mudar(posicao, valor);
 }
 // The engine's write: the setter for an unmanaged value, base and invalidation for a managed one.
 const char* ENGINE_escreverValor(_engine_propriedade* propriedade, unsigned posicao, long valor);

@@ -44,3 +44,7 @@ const char* engine_chamarFuncao(unsigned entidade, const char* funcao) {
     if (!ENGINE.chamador) return "Entidade invalida";
     return ENGINE.chamador(entidade, funcao);
 }
+
+void engine_mudarObservador(_engine_observador observador) {
+    ENGINE.observador = observador;
+}

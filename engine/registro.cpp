@@ -86,6 +86,7 @@ const char* engine_iniciar(bool iniciado) {
     for (const char*& falha : ENGINE.falhasInicio)
         falha = nullptr;
     ENGINE.chamador = nullptr;
+    ENGINE.observador = nullptr;
     return engine_registrarModulo(ENGINE_MODULO_ENGINE);
 }
 
@@ -136,6 +137,9 @@ const char* engine_registrarPropriedade(unsigned modulo, unsigned modelo, unsign
     auto* registro = static_cast<_engine_propriedade*>(novo);
     registro->pegar = pegar;
     registro->mudar = mudar;
+    registro->modulo = modulo;
+    registro->modelo = modelo;
+    registro->numero = propriedade;
     registro->ansioso = ansioso;
     registro->volatil = modulo == ENGINE_MODULO_DADOS && modelo == ENGINE_MODELO_VOLATIL;
     return nullptr;
@@ -225,7 +229,7 @@ long ENGINE_lerPosicao(_engine_propriedade* propriedade, unsigned posicao, _engi
     char valido = 'S';
     ENGINE_corrigirPosicao(registro, &valido);
     long efetivo = registro->valorEfetivo;
-    if (propriedade->pegar(posicao) != efetivo) propriedade->mudar(posicao, efetivo);
+    if (propriedade->pegar(posicao) != efetivo) ENGINE_chamarSetter(propriedade, posicao, efetivo);
     return efetivo;
 }
 
@@ -260,7 +264,7 @@ const char* engine_propriedade_mudarValor(unsigned modulo, unsigned modelo, unsi
 
 const char* ENGINE_escreverValor(_engine_propriedade* propriedade, unsigned posicao, long valor) {
     _engine_posicao* gerenciada = ENGINE_pegarPosicao(propriedade, posicao);
-    if (!gerenciada) return propriedade->mudar(posicao, valor);
+    if (!gerenciada) return ENGINE_chamarSetter(propriedade, posicao, valor);
     if (valor == gerenciada->valorBase) return nullptr;
     gerenciada->valorBase = valor;
     ENGINE_invalidarPosicao(propriedade, posicao, gerenciada);

@@ -435,3 +435,63 @@ const char* fisica_cancelarConfiguracao(unsigned aplicada) {
             return engine_vetorInteiro_removerNumero(ENGINE_MODULO_FISICA, c->configuracoes, i);
     return "Configuracao cancelada nao encontrada no corpo";
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Reading figures as the world holds them
+// ---------------------------------------------------------------------------------------------------
+
+long fisica_corpo_pegarQuantidadeFiguras(unsigned entidade) {
+    _fisica_corpo* c = fisica_corpo(entidade);
+    return c ? c->forma->getNumChildShapes() : -1;
+}
+
+// The attachment of the body's child `indice` (from 1), or null.
+static _fisica_anexo* FISICA_anexoNoIndice(_fisica_corpo* c, unsigned indice) {
+    if (!c || indice < 1 || indice > (unsigned)c->forma->getNumChildShapes()) return nullptr;
+    return (_fisica_anexo*)c->forma->getChildShape((int)indice - 1)->getUserPointer();
+}
+
+unsigned fisica_corpo_pegarFigura(unsigned entidade, unsigned indice) {
+    _fisica_anexo* anexo = FISICA_anexoNoIndice(fisica_corpo(entidade), indice);
+    return anexo ? anexo->figura : 0;
+}
+
+char fisica_figura_pegarTipo(unsigned figura) {
+    _fisica_figura* f = FISICA_pegarFigura(figura);
+    if (!f) return 0;
+    switch (f->tipo) {
+    case FISICA_RETANGULO:
+        return 'R';
+    case FISICA_CIRCULO:
+        return 'C';
+    case FISICA_LINHA:
+        return 'L';
+    case FISICA_POLIGONO:
+        return 'P';
+    }
+    return 0;
+}
+
+char fisica_corpo_pegarCaixaFigura(unsigned entidade, unsigned indice, long* esquerda, long* cima,
+                                   long* direita, long* baixo) {
+    _fisica_corpo* c = fisica_corpo(entidade);
+    if (!FISICA_anexoNoIndice(c, indice)) return 'N';
+    int filho = (int)indice - 1;
+    btVector3 minimo, maximo;
+    btTransform t = c->rigido->getWorldTransform() * c->forma->getChildTransform(filho);
+    c->forma->getChildShape(filho)->getAabb(t, minimo, maximo);
+    *esquerda = lround(minimo.x() * 10.0);
+    *cima = lround(minimo.y() * 10.0);
+    *direita = lround(maximo.x() * 10.0);
+    *baixo = lround(maximo.y() * 10.0);
+    return 'S';
+}
+
+char fisica_corpo_pegarPosicaoNoPasso(unsigned entidade, long* x, long* y) {
+    _fisica_corpo* c = fisica_corpo(entidade);
+    if (!c) return 'N';
+    const btVector3& o = c->rigido->getWorldTransform().getOrigin();
+    *x = (long)((double)o.x() * 10.0);
+    *y = (long)((double)o.y() * 10.0);
+    return 'S';
+}

@@ -129,3 +129,22 @@ const char* fisica_colisao_mudarCancelada(unsigned colisao, char cancelada);
 char fisica_colisao_comFigura(unsigned colisao, unsigned corpo, unsigned figura);
 // 'S' when the collision is between the two bodies, in either order.
 char fisica_colisao_entreCorpos(unsigned colisao, unsigned corpoA, unsigned corpoB);
+
+// --- Reading a body's figures as the world holds them, for tools and tests ---
+
+// Figures the body carries now; -1 when there is no body.
+long fisica_corpo_pegarQuantidadeFiguras(unsigned entidade);
+// The figure the body carries at `indice`, from 1, in the body's order: the order of attachment, except
+// that removing a figure moves the body's last one into its place. 0 when there is none.
+unsigned fisica_corpo_pegarFigura(unsigned entidade, unsigned indice);
+// A figure's kind: 'R' rectangle, 'C' circle, 'L' line, 'P' polygon; 0 for an unknown figure.
+char fisica_figura_pegarTipo(unsigned figura);
+// The world box around the body's figure at `indice` (numbered as above) where the latest internal step
+// left the body, tenths of a pixel, rounded. 'S', or 'N' with nothing written when there is no such
+// body or figure.
+char fisica_corpo_pegarCaixaFigura(unsigned entidade, unsigned indice, long* esquerda, long* cima,
+                                   long* direita, long* baixo);
+// Where the latest internal step left the body's centre, tenths of a pixel: read between steps, the
+// position properties run ahead of it by the time left over. 'S', or 'N' with nothing written when
+// there is no body.
+char fisica_corpo_pegarPosicaoNoPasso(unsigned entidade, long* x, long* y);

@@ -638,3 +638,13 @@ int VIDEO_configurarCameras() {
         VIDEO_criarVisao(c);
     return 1;
 }
+
+char video_pegarVisao(unsigned visao, long* esquerda, long* cima, long* direita, long* baixo) {
+    _video_visao* v = VIDEO_pegarVisao(visao);
+    if (!v) return 'N';
+    *esquerda = lround(v->esquerda * 10.0);
+    *cima = lround(v->cima * 10.0);
+    *direita = lround(v->direita * 10.0);
+    *baixo = lround(v->baixo * 10.0);
+    return 'S';
+}

@@ -600,3 +600,7 @@ const char* video_configuracao_impressao_mudarCor(unsigned c, char* cor) {
 const char* video_configuracao_impressao_destruirImpressao(unsigned c) {
     return VIDEO_Configuracoes::discreta(c, VIDEO_IMPRESSAO_DESTRUIR, 0);
 }
+
+char video_existeImpressao(unsigned impressao) {
+    return VIDEO_pegarImpressao(impressao) ? 'S' : 'N';
+}

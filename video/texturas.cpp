@@ -394,3 +394,31 @@ const char* video_fecharFonte(unsigned fonte) {
     engine_vetorPersistente_removerPosicao(ENGINE_MODULO_VIDEO, VIDEO.fontes, fonte);
     return nullptr;
 }
+
+// ---------------------------------------------------------------------------------------------------
+// Reading pictures
+// ---------------------------------------------------------------------------------------------------
+
+const char* video_textura_pegarCaminho(unsigned textura) {
+    _video_textura* t = VIDEO_pegarTextura(textura);
+    return t ? t->caminho : nullptr;
+}
+
+const char* video_textura_pegarTamanho(unsigned textura, unsigned* largura, unsigned* altura) {
+    _video_textura* t = VIDEO_pegarTextura(textura);
+    if (!t) return "Textura invalida";
+    *largura = t->tamanho.x;
+    *altura = t->tamanho.y;
+    return nullptr;
+}
+
+unsigned char* video_textura_copiarPixels(unsigned textura) {
+    _video_textura* t = VIDEO_pegarTextura(textura);
+    sf::Texture* gpu = t ? VIDEO_textura_pegarGPU(t) : nullptr;
+    if (!gpu) return nullptr;
+    sf::Image imagem = gpu->copyToImage();
+    size_t tamanho = 4 * static_cast<size_t>(imagem.getSize().x) * imagem.getSize().y;
+    auto* copia = static_cast<unsigned char*>(malloc(tamanho ? tamanho : 1));
+    if (copia && tamanho) memcpy(copia, imagem.getPixelsPtr(), tamanho);
+    return copia;
+}

@@ -289,3 +289,22 @@ struct _video_som {
 // right and y up, and alcance is a range in pixels. z is the sound's depth.
 // The record is malloc'd and the caller frees it; null only when memory runs out.
 _video_som* video_calcularAudio(long x, long y, int z, int alcance, char noMundo);
+
+// --- Reading what the module holds, for tools and tests ---
+
+// 'S' when the impression exists (of any kind, in a layer or not), 'N' otherwise.
+char video_existeImpressao(unsigned impressao);
+// The resource name the picture was opened with, owned by the module and valid until the picture is
+// destroyed; null for an unknown picture.
+const char* video_textura_pegarCaminho(unsigned textura);
+// The picture's whole size in pixels, every frame of its grid (0 by 0 when it did not decode). Null, or
+// "Textura invalida" with nothing written.
+const char* video_textura_pegarTamanho(unsigned textura, unsigned* largura, unsigned* altura);
+// A copy of the picture's pixels as they are on the GPU, made there now if it was not yet: rows from the
+// top, 4 bytes per pixel (red, green, blue, alpha), width x height of video_textura_pegarTamanho. A new
+// heap block the caller frees; null for an unknown picture, one without a GPU copy (no window, or it did
+// not decode), or when memory runs out.
+unsigned char* video_textura_copiarPixels(unsigned textura);
+// The world rectangle view `visao` (from 1, in the order the cameras laid them out for the latest frame)
+// shows, tenths of a pixel, rounded. 'S', or 'N' with nothing written when there is no such view.
+char video_pegarVisao(unsigned visao, long* esquerda, long* cima, long* direita, long* baixo);

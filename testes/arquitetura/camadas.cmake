@@ -1,9 +1,14 @@
 # Checks that the engine's modules depend one way, from the build's module graph and the include lines.
-#   cmake -DRAIZ=<source root> -DGRAFO=<graph file> -DACIMA="<folders above every module>" -P camadas.cmake
+#   cmake -DRAIZ=<source root> -DGRAFO=<graph file> -DACIMA="<folders above every module>"
+#         -DTESTES="<test folders, from the root>" -P camadas.cmake
 # The graph file has one "module:dependency;dependency" line per module, from the ground up. Fails when:
 #   - a module links a module that is not below it (listed later, or itself): a cycle;
 #   - a module includes a header of a module it does not link;
-#   - any folder includes another folder's internal header (*_interno.h).
+#   - any folder includes another folder's internal header (*_interno.h);
+#   - a test file (.cpp or .h, at any depth of a test folder) includes an internal header other than its
+#     own module's: under <test folder>/<m>/, where <m> is a module or a folder above them, only m's
+#     internal headers; anywhere else in a test folder, none. Tests of one module see the others as the
+#     game does, so a module can change its insides without breaking them.
 cmake_minimum_required(VERSION 3.25)
 
 file(STRINGS "${GRAFO}" linhas)
@@ -53,6 +58,30 @@ foreach(pasta ${modulos} ${ACIMA})
     elseif(pasta IN_LIST modulos AND NOT dono IN_LIST ligados_${pasta})
       list(APPEND falhas "${pasta}/${fonte} includes ${cabecalho}, but ${pasta} does not link ${dono}")
     endif()
+  endforeach()
+endforeach()
+
+foreach(testes ${TESTES})
+  file(GLOB_RECURSE fontes "${RAIZ}/${testes}/*.cpp" "${RAIZ}/${testes}/*.h")
+  foreach(fonte ${fontes})
+    file(RELATIVE_PATH relativo "${RAIZ}/${testes}" "${fonte}")
+    # The module whose tests these are: the first folder under the test folder, when it names one.
+    set(proprio)
+    if(relativo MATCHES "/")
+      string(REGEX MATCH "^[^/]+" primeira "${relativo}")
+      if(primeira IN_LIST modulos OR primeira IN_LIST ACIMA)
+        set(proprio ${primeira})
+      endif()
+    endif()
+    file(STRINGS "${fonte}" linhas REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+_interno\\.h\"")
+    foreach(linha ${linhas})
+      string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*$" "\\1" cabecalho "${linha}")
+      string(REGEX MATCH "^[^/]+" dono "${cabecalho}")
+      if(dono STREQUAL proprio OR NOT cabecalho MATCHES "/" OR NOT IS_DIRECTORY "${RAIZ}/${dono}")
+        continue()
+      endif()
+      list(APPEND falhas "${testes}/${relativo} includes ${cabecalho}, internal to ${dono}")
+    endforeach()
   endforeach()
 endforeach()
 

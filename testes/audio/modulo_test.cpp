@@ -33,7 +33,10 @@ TEST_F(Modulo, AConfigurationStartsTheListLaterAtTheListsVolume) {
     ASSERT_NE(audio_aplicarConfigLista(config, lista), 0u);
     rodar(2400);
     EXPECT_EQ(estado(lista), sf::SoundSource::Stopped) << "started before its time";
-    rodar(2700);
+    EXPECT_EQ(audio_lista_pegarTocando(lista), 'N');
+    bool tocou = false;
+    rodar(2700, [&](double) { tocou = tocou || audio_lista_pegarTocando(lista) == 'S'; });
+    EXPECT_TRUE(tocou);
     // The same seconds at the list's own volume, for comparison.
     audio_lista_reproduzir(referencia);
     rodar(1300);
@@ -198,6 +201,10 @@ TEST_F(Modulo, JumpRulesAndActionsOnBadListsGiveTheirTexts) {
     }
     for (auto acao : {audio_lista_reproduzir, audio_lista_pausar, audio_lista_parar})
         EXPECT_STREQ(acao(999), "Lista invalida");
+    EXPECT_EQ(audio_lista_pegarQuantidadeItens(vazia), 0u);
+    EXPECT_EQ(audio_lista_pegarQuantidadeItens(cheia), 1u);
+    EXPECT_EQ(audio_lista_pegarQuantidadeItens(999), 0u);
+    EXPECT_EQ(audio_lista_pegarTocando(999), 'N');
     EXPECT_EQ(audio_destruirLista(999), nullptr);
     EXPECT_EQ(audio_aplicarConfigLista(audio_configurarLista(), 999), 0u);
 }

@@ -172,7 +172,9 @@ TEST_F(Configuracoes, SpeedResourceStopsOrDoublesThePlayback) {
     passar(c, 1000);
     discreta(c, T::PREGUICOSA, 9);
     T::valores[{T::ANSIOSA, 7}] = 0;
+    EXPECT_EQ(engine_config_pegarVelocidade(T::MODULO, T::MODELO, c), 1000); // none bound: normal
     engine_config_vincularVelocidade(T::MODULO, T::MODELO, c, T::referencia(T::ANSIOSA, 7));
+    EXPECT_EQ(engine_config_pegarVelocidade(T::MODULO, T::MODELO, c), 0);
     aplicar(c);
     for (int i = 0; i < 200; i++)
         avancar(16);
@@ -184,6 +186,8 @@ TEST_F(Configuracoes, SpeedResourceStopsOrDoublesThePlayback) {
     EXPECT_EQ(valor(), 0);
     avancar(16);
     EXPECT_EQ(valor(), 9);
+    EXPECT_EQ(engine_config_pegarVelocidade(T::MODULO, T::MODELO, c), 2000);
+    EXPECT_EQ(engine_config_pegarVelocidade(T::MODULO, T::MODELO, c + 1), 0);
 }
 
 TEST_F(Configuracoes, FutureStartWritesNothingUntilItsTime) {
@@ -359,6 +363,10 @@ TEST_F(Configuracoes, LiveCountsFollowApplyingCancellingAndDestroying) {
     EXPECT_NE(a2, 0u);
     EXPECT_EQ(engine_pegarQuantidadeConfiguracoes(), configs + 3);
     EXPECT_EQ(engine_pegarQuantidadeAplicacoes(), aplicacoes + 3);
+    // Only this model's: the test module has no other.
+    EXPECT_EQ(engine_modelo_pegarQuantidadeConfiguracoes(T::MODULO, T::MODELO), configs + 3);
+    EXPECT_EQ(engine_modelo_pegarQuantidadeAplicacoes(T::MODULO, T::MODELO), aplicacoes + 3);
+    EXPECT_EQ(engine_modelo_pegarQuantidadeConfiguracoes(T::MODULO, 9), 0u);
     for (int i = 0; i < 3; i++)
         avancar(10); // finished applications are still held
     EXPECT_EQ(engine_pegarQuantidadeAplicacoes(), aplicacoes + 3);
@@ -367,6 +375,8 @@ TEST_F(Configuracoes, LiveCountsFollowApplyingCancellingAndDestroying) {
     ASSERT_EQ(engine_destruirConfig(T::MODULO, T::MODELO, a), nullptr); // takes a2 with it
     EXPECT_EQ(engine_pegarQuantidadeConfiguracoes(), configs + 2);
     EXPECT_EQ(engine_pegarQuantidadeAplicacoes(), aplicacoes + 1);
+    EXPECT_EQ(engine_modelo_pegarQuantidadeConfiguracoes(T::MODULO, T::MODELO), configs + 2);
+    EXPECT_EQ(engine_modelo_pegarQuantidadeAplicacoes(T::MODULO, T::MODELO), aplicacoes + 1);
     EXPECT_EQ(criar(), a); // the freed handle again: counted once
     EXPECT_EQ(engine_pegarQuantidadeConfiguracoes(), configs + 3);
     ASSERT_EQ(engine_destruirConfig(T::MODULO, T::MODELO, c), nullptr);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -200,6 +201,61 @@ TEST_F(Registro, RemovingAPositionDestroysItsReferencesAndUnmanagesIt) {
     T::ler(T::PREGUICOSA, 1);
     T::ler(T::PREGUICOSA, 1);
     EXPECT_EQ(T::leituras, 2); // unmanaged again: the getter every time
+}
+
+// The write observer hears exactly the setter calls, with where they went: plain writes, eager pushes
+// and lazy recomputations alike, and nothing for writes the engine refuses or keeps to itself.
+std::vector<std::vector<long>> observadas;
+void observar(unsigned modulo, unsigned modelo, unsigned propriedade, unsigned posicao, long valor) {
+    observadas.push_back({long(modulo), long(modelo), long(propriedade), long(posicao), valor});
+}
+
+TEST_F(Registro, TheWriteObserverHearsEverySetterCallAndIsForgottenAtStart) {
+    observadas.clear();
+    engine_mudarObservador(observar);
+    unsigned cinco = engine_criarOperacao(5, ENGINE_OPERACAO_CONSTANTE, 0);
+    T::vincular(T::ANSIOSA, 2,
+                engine_criarOperacao(T::referencia(T::PREGUICOSA, 1), ENGINE_OPERACAO_SOMA, cinco));
+    T::vincular(T::PREGUICOSA, 3,
+                engine_criarOperacao(T::referencia(T::PREGUICOSA, 1), ENGINE_OPERACAO_SOMA, cinco));
+    T::ler(T::PREGUICOSA, 3);
+    T::gravacoes.clear();
+    observadas.clear();
+
+    T::escrever(T::PREGUICOSA, 4, 7);  // unmanaged: straight to the setter
+    T::escrever(T::PREGUICOSA, 1, 10); // managed base: position 2 pushed at once, 3 on its read
+    T::ler(T::PREGUICOSA, 3);
+    T::escrever(T::PREGUICOSA, 1, 10); // the same base: no setter runs
+    T::escrever(T::PREGUICOSA, 5, 0);  // a value equal to the getter's is still handed over
+    EXPECT_STREQ(engine_propriedade_mudarValor(T::MODULO, T::MODELO, 9, 1, 1), "Propriedade invalida");
+    using L = std::vector<long>;
+    const long M = T::MODULO, N = T::MODELO;
+    EXPECT_EQ(observadas, (std::vector<L>{{M, N, T::PREGUICOSA, 4, 7},
+                                          {M, N, T::ANSIOSA, 2, 15},
+                                          {M, N, T::PREGUICOSA, 3, 15},
+                                          {M, N, T::PREGUICOSA, 5, 0}}));
+    ASSERT_EQ(T::gravacoes.size(), observadas.size());
+    for (size_t i = 0; i < observadas.size(); i++)
+        EXPECT_EQ(T::gravacoes[i], (std::pair<unsigned, long>{unsigned(observadas[i][3]), observadas[i][4]}));
+
+    // A configuration's writes go through the same path.
+    unsigned config = engine_criarConfig(T::MODULO, T::MODELO);
+    engine_config_mudarPropriedadeDiscreta(T::MODULO, T::MODELO, config, T::PREGUICOSA, 42);
+    engine_config_passarTempo(T::MODULO, T::MODELO, config, 10);
+    ASSERT_NE(engine_config_aplicar(T::MODULO, T::MODELO, config, 6, 0), 0u);
+    observadas.clear();
+    engine_config_configurar(T::MODULO, T::MODELO, 20, 20);
+    EXPECT_EQ(observadas, (std::vector<L>{{M, N, T::PREGUICOSA, 6, 42}}));
+
+    engine_mudarObservador(nullptr);
+    observadas.clear();
+    T::escrever(T::PREGUICOSA, 4, 8);
+    EXPECT_TRUE(observadas.empty());
+    engine_mudarObservador(observar);
+    T::registrar(); // a new start forgets it
+    T::escrever(T::PREGUICOSA, 4, 9);
+    EXPECT_TRUE(observadas.empty());
+    EXPECT_EQ(T::gravacoes.size(), 1u);
 }
 
 } // namespace

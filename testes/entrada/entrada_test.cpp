@@ -2,7 +2,7 @@
 // own events take: what each kind of event notifies, in which order, and what the handlers then read.
 #include "entrada_teste.h"
 
-#include "fisica/fisica_interno.h"
+#include "fisica/fisica.h"
 #include "plataforma/plataforma.h"
 
 #include <cmath>
@@ -32,7 +32,7 @@ TEST_F(Entrada, PointerBodyIsOneAndEntitiesStartAtTwo) {
     EXPECT_EQ(fisica_existeCorpo(1), 'S');
     EXPECT_EQ(gravador, 2u);
     EXPECT_EQ(corpoPonteiro(FISICA_CORPO_DINAMICO), 'N');
-    EXPECT_EQ(fisica_corpo(1)->forma->getNumChildShapes(), 0);
+    EXPECT_EQ(fisica_corpo_pegarQuantidadeFiguras(1), 0);
     // Handed-in moves place the pointer; each update moves body 1 there, in tenths of a pixel.
     entregar({movido(123, 45)});
     EXPECT_EQ(corpoPonteiro(FISICA_CORPO_X), 1230);

@@ -1,6 +1,8 @@
 #include "fisica_teste.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -155,6 +157,66 @@ TEST_F(Figuras, ConfigurationsDriveFigureMaterial) {
     EXPECT_EQ(lerFigura(FISICA_FIGURA_ATRITO, f), 900);
     EXPECT_EQ(fisica_cancelarConfigFigura(aplicada), nullptr);
     EXPECT_STREQ(fisica_cancelarConfigFigura(aplicada), "Configuracao aplicada invalida");
+}
+
+TEST_F(Figuras, ABodysFiguresReadBackWithTheirKindOrderAndWorldBox) {
+    EXPECT_EQ(fisica_corpo_pegarQuantidadeFiguras(3), -1);
+    fisica_criarCorpo(3, 1000, 2000); // at (100, 200) px
+    EXPECT_EQ(fisica_corpo_pegarQuantidadeFiguras(3), 0);
+    unsigned r = fisica_criarRetangulo(200, 100), c = fisica_criarCirculo(50),
+             l = fisica_criarLinha(0, 0, 100, 0);
+    unsigned p = fisica_criarPoligono();
+    for (auto [x, y] : {std::pair<long, long>{0, 0}, {100, 0}, {0, 100}})
+        fisica_poligono_adicionarPonto(p, x, y);
+    for (unsigned f : {r, c, p})
+        ASSERT_EQ(fisica_anexarFigura(3, f, f == c ? -50 : 0, f == c ? -50 : 0), nullptr);
+    EXPECT_EQ(fisica_corpo_pegarQuantidadeFiguras(3), 3);
+    std::string tipos;
+    for (unsigned f : {r, c, l, p, 99u})
+        tipos += fisica_figura_pegarTipo(f) ? fisica_figura_pegarTipo(f) : '-';
+    EXPECT_EQ(tipos, "RCLP-");
+    EXPECT_EQ(fisica_corpo_pegarFigura(3, 1), r);
+    EXPECT_EQ(fisica_corpo_pegarFigura(3, 2), c);
+
+    long e = 0, t = 0, d = 0, b = 0;
+    ASSERT_EQ(fisica_corpo_pegarCaixaFigura(3, 1, &e, &t, &d, &b), 'S');
+    EXPECT_NEAR(e, 1000, 1);
+    EXPECT_NEAR(t, 2000, 1);
+    EXPECT_NEAR(d, 1200, 1);
+    EXPECT_NEAR(b, 2100, 1);
+    ASSERT_EQ(fisica_corpo_pegarCaixaFigura(3, 2, &e, &t, &d, &b), 'S'); // the circle, centred on the body
+    EXPECT_EQ(std::vector<long>({e, t, d, b}), std::vector<long>({950, 1950, 1050, 2050}));
+
+    // Taking off the first puts the last in its place.
+    ASSERT_EQ(fisica_removerFiguraAnexada(3, r), nullptr);
+    EXPECT_EQ(fisica_corpo_pegarFigura(3, 1), p);
+    EXPECT_EQ(fisica_corpo_pegarFigura(3, 2), c);
+    EXPECT_EQ(fisica_corpo_pegarFigura(3, 3), 0u);
+    EXPECT_EQ(fisica_corpo_pegarFigura(3, 0), 0u);
+    EXPECT_EQ(fisica_corpo_pegarFigura(4, 1), 0u);
+    e = -7;
+    EXPECT_EQ(fisica_corpo_pegarCaixaFigura(3, 3, &e, &t, &d, &b), 'N');
+    EXPECT_EQ(fisica_corpo_pegarCaixaFigura(4, 1, &e, &t, &d, &b), 'N');
+    EXPECT_EQ(e, -7);
+}
+
+TEST_F(Figuras, ThePositionAtTheStepLagsThePropertiesByTheTimeLeftOver) {
+    long x = -7, y = -7;
+    EXPECT_EQ(fisica_corpo_pegarPosicaoNoPasso(3, &x, &y), 'N');
+    EXPECT_EQ(x, -7);
+    const unsigned corpo = 3;
+    caixa(corpo, 1000, 2000, 100, 100, true);
+    ASSERT_EQ(fisica_corpo_pegarPosicaoNoPasso(corpo, &x, &y), 'S');
+    EXPECT_EQ(x, 1000);
+    EXPECT_EQ(y, 2000);
+    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_VELOCIDADE_X, corpo,
+                                  10000);
+    engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_VELOCIDADE_Y, corpo,
+                                  0);
+    fisica_atualizar(20);
+    ASSERT_EQ(fisica_corpo_pegarPosicaoNoPasso(corpo, &x, &y), 'S');
+    EXPECT_GT(x, 1000);
+    EXPECT_LT(x, ler(FISICA_CORPO_X, corpo));
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include "engine/engine.h"
 #include "plataforma/plataforma.h"
 #include "video/video.h"
-#include "video/video_interno.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics.hpp>
@@ -14,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -338,16 +338,17 @@ TEST(PackedArchive, EveryMemberOpensThroughTheGamesLoaders) {
         SCOPED_TRACE(f.nome);
         unsigned textura = video_abrirImagem(f.nome.c_str(), f.colunas, f.linhas);
         ASSERT_NE(textura, 0u);
-        auto* registro = static_cast<_video_textura*>(
-            engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.texturas, textura));
-        sf::Vector2u tamanho = registro->tamanho;
+        sf::Vector2u tamanho;
+        ASSERT_EQ(video_textura_pegarTamanho(textura, &tamanho.x, &tamanho.y), nullptr);
         if (f.largura) {
             EXPECT_EQ(tamanho, sf::Vector2u(f.largura, f.altura));
         }
         // The game's decoder gives the very pixels the media library's gives for the loose file.
-        sf::Image naGpu = VIDEO_textura_pegarGPU(registro)->copyToImage(), solta = abrir(f.nome);
-        ASSERT_EQ(naGpu.getSize(), solta.getSize());
-        EXPECT_EQ(memcmp(naGpu.getPixelsPtr(), solta.getPixelsPtr(), 4 * tamanho.x * tamanho.y), 0);
+        std::unique_ptr<unsigned char, decltype(&free)> naGpu(video_textura_copiarPixels(textura), free);
+        sf::Image solta = abrir(f.nome);
+        ASSERT_NE(naGpu, nullptr);
+        ASSERT_EQ(tamanho, solta.getSize());
+        EXPECT_EQ(memcmp(naGpu.get(), solta.getPixelsPtr(), 4 * tamanho.x * tamanho.y), 0);
         unsigned animacao = video_criarAnimacao(textura);
         EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
                                                 VIDEO_IMPRESSAO_LARGURA, animacao, nullptr),

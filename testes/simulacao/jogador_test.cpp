@@ -2,14 +2,15 @@
 // jumping, landing, the size cycle and the camera, driven by scripted input events.
 #include "conteudo/conteudo.h"
 #include "dados/dados.h"
-#include "engine/engine_interno.h"
+#include "engine/engine.h"
 #include "entidades/entidades.h"
 #include "entrada/entrada.h"
-#include "fisica/fisica_interno.h"
+#include "fisica/fisica.h"
+#include "leitura.h"
 #include "roteiro.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
-#include "video/video_interno.h"
+#include "video/video.h"
 
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
@@ -53,11 +54,8 @@ long zoom() {
 }
 // The playback speed bound to the walking animation, thousandths.
 long velocidadeAnimacao() {
-    _engine_modelo* modelo = ENGINE_pegarModelo(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, nullptr);
-    auto* config = static_cast<_engine_config*>(
-        ENGINE_pegarPersistente(&modelo->configuracoes, static_cast<unsigned>(var("config"))));
-    char valido = 'S';
-    return config ? ENGINE_pegarValor(config->velocidade, &valido) : 0;
+    return engine_config_pegarVelocidade(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO,
+                                         static_cast<unsigned>(var("config")));
 }
 // The force the body receives, scaled by strength and mass, for a written force.
 long escalada(long forca) {
@@ -102,10 +100,9 @@ _simulacao_acao joystick(unsigned t, unsigned botao) {
 
 // The camera's one view this frame, pixels: {centre x, centre y, width}.
 std::vector<double> visao() {
-    auto* v =
-        static_cast<_video_visao*>(engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.visoes, 1));
-    if (!v) return {0, 0, 0};
-    return {(v->esquerda + v->direita) / 2, (v->cima + v->baixo) / 2, v->visao->getSize().x};
+    long esquerda = 0, cima = 0, direita = 0, baixo = 0;
+    if (video_pegarVisao(1, &esquerda, &cima, &direita, &baixo) != 'S') return {0, 0, 0};
+    return {(esquerda + direita) / 20.0, (cima + baixo) / 20.0, (direita - esquerda) / 10.0};
 }
 
 // A dynamic body is moved by velocity, never teleported: it is held still while put in place.
@@ -198,12 +195,8 @@ TEST_F(Jogo, StartMakesTheCharacterCameraAndScreensAndTheSizeCyclesEveryTenSecon
 
 TEST_F(Jogo, TheLogoFadesInAndOutBeforeTheLevelShows) {
     // The logo is the last full-screen picture made: find it by its layer.
-    unsigned logo = 0;
-    for (unsigned h = 1; h <= engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.impressoes);
-         h++)
-        if (engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h) &&
-            impressao(h, VIDEO_IMPRESSAO_CAMADA) == 32000)
-            logo = h;
+    std::vector<unsigned> naCamada = impressoesNaCamada(32000);
+    unsigned logo = naCamada.empty() ? 0 : naCamada.back();
     ASSERT_NE(logo, 0u);
     struct {
         unsigned t;
@@ -376,7 +369,7 @@ const Amostra* decolagem(const std::vector<Amostra>& amostras, unsigned de = 0) 
     return nullptr;
 }
 double massaDoCorpo() {
-    return 1.0 / fisica_corpo(personagem())->rigido->getInvMass();
+    return corpo(FISICA_CORPO_MASSA) / 1000.0; // thousandths: what the world was given while dynamic
 }
 
 TEST_F(Jogo, SpaceJumpsOnceAfterTheCrouchWithTheImpulseOfTheFormula) {

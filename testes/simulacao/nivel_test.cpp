@@ -1,11 +1,13 @@
 // Level 0 as the game builds it at start: tiles, terrain, ground sensors, and a body landing on it.
 #include "conteudo/conteudo.h"
+#include "conteudo/level_0_mapa.h"
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "entidades/entidades.h"
-#include "fisica/fisica_interno.h"
+#include "fisica/fisica.h"
+#include "leitura.h"
 #include "simulacao.h"
-#include "video/video_interno.h"
+#include "video/video.h"
 
 #include <gtest/gtest.h>
 
@@ -27,27 +29,27 @@ struct Tile {
 
 std::vector<Tile> impressoes() {
     std::vector<Tile> tiles;
-    unsigned quantidade = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.impressoes);
-    for (unsigned h = 1; h <= quantidade; h++) {
-        auto* i = static_cast<_video_impressao*>(
-            engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h));
-        if (!i || !i->registro) continue;
-        auto* animacao = static_cast<_video_animacao*>(i->registro);
-        auto* textura = static_cast<_video_textura*>(
-            engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.texturas, animacao->textura));
-        tiles.push_back(
-            {textura ? textura->caminho : "", i->camada, i->x / 7000 + 1, i->y / 10, i->entidade});
+    auto ler = [](unsigned h, unsigned propriedade) {
+        return engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, h,
+                                             nullptr);
+    };
+    for (unsigned h : impressoesVivas()) {
+        const char* caminho =
+            video_textura_pegarCaminho(static_cast<unsigned>(ler(h, VIDEO_ANIMACAO_TEXTURA)));
+        tiles.push_back({caminho ? caminho : "", static_cast<unsigned long>(ler(h, VIDEO_IMPRESSAO_CAMADA)),
+                         ler(h, VIDEO_IMPRESSAO_X) / 7000 + 1, ler(h, VIDEO_IMPRESSAO_Y) / 10,
+                         static_cast<unsigned long>(ler(h, VIDEO_IMPRESSAO_ENTIDADE))});
     }
     return tiles;
 }
 
-// World box of child `filho` of a body, pixels: {x min, y min, x max, y max}.
+// World box of child `filho` (from 0) of a body, pixels: {x min, y min, x max, y max}.
 std::vector<double> caixa(unsigned corpo, int filho) {
-    _fisica_corpo* c = fisica_corpo(corpo);
-    btVector3 minimo, maximo;
-    btTransform t = c->rigido->getWorldTransform() * c->forma->getChildTransform(filho);
-    c->forma->getChildShape(filho)->getAabb(t, minimo, maximo);
-    return {minimo.x(), minimo.y(), maximo.x(), maximo.y()};
+    long esquerda = 0, cima = 0, direita = 0, baixo = 0;
+    EXPECT_EQ(fisica_corpo_pegarCaixaFigura(corpo, static_cast<unsigned>(filho) + 1, &esquerda, &cima,
+                                            &direita, &baixo),
+              'S');
+    return {esquerda / 10.0, cima / 10.0, direita / 10.0, baixo / 10.0};
 }
 
 void esperarCaixa(unsigned corpo, int filho, std::vector<double> esperada) {
@@ -92,14 +94,11 @@ TEST_F(Nivel, TilesAreLaidRowByRowAsTheMapSays) {
 }
 
 TEST_F(Nivel, TerrainShapesStandOnTheLevelBodyInOrder) {
-    _fisica_corpo* nivel = fisica_corpo(NIVEL);
-    ASSERT_NE(nivel, nullptr);
-    ASSERT_EQ(nivel->forma->getNumChildShapes(), 18);
+    ASSERT_EQ(fisica_existeCorpo(NIVEL), 'S');
+    ASSERT_EQ(fisica_corpo_pegarQuantidadeFiguras(NIVEL), 18);
     std::string tipos;
-    for (int i = 0; i < 18; i++) {
-        auto* anexo = static_cast<_fisica_anexo*>(nivel->forma->getChildShape(i)->getUserPointer());
-        tipos += FISICA_pegarFigura(anexo->figura)->tipo == FISICA_POLIGONO ? 'P' : 'R';
-    }
+    for (unsigned i = 1; i <= 18; i++)
+        tipos += fisica_figura_pegarTipo(fisica_corpo_pegarFigura(NIVEL, i));
     EXPECT_EQ(tipos, "PRPPPPPPRPRPPRRRRR");
     // Drawn at ten times their size on a body of scale a tenth: world pixels are the table's / 100.
     esperarCaixa(NIVEL, 0, {490, 1540, 700, 1925});  // polygon through (49000, 154000)
@@ -110,10 +109,10 @@ TEST_F(Nivel, TerrainShapesStandOnTheLevelBodyInOrder) {
 }
 
 TEST_F(Nivel, GroundSensorsCarryTheStripsOverTheTopSurfaces) {
-    ASSERT_NE(fisica_corpo(SENSOR_A), nullptr);
-    ASSERT_NE(fisica_corpo(SENSOR_D), nullptr);
-    EXPECT_EQ(fisica_corpo(SENSOR_A)->forma->getNumChildShapes(), 6);
-    EXPECT_EQ(fisica_corpo(SENSOR_D)->forma->getNumChildShapes(), 6);
+    ASSERT_EQ(fisica_existeCorpo(SENSOR_A), 'S');
+    ASSERT_EQ(fisica_existeCorpo(SENSOR_D), 'S');
+    EXPECT_EQ(fisica_corpo_pegarQuantidadeFiguras(SENSOR_A), 6);
+    EXPECT_EQ(fisica_corpo_pegarQuantidadeFiguras(SENSOR_D), 6);
     esperarCaixa(SENSOR_A, 0, {700, 1740, 840, 1750});
     esperarCaixa(SENSOR_D, 0, {700, 1748, 840, 1750});
     esperarCaixa(SENSOR_A, 2, {1330, 410, 1400, 420}); // the 7000-wide strip over the 14000-wide block
@@ -125,7 +124,8 @@ TEST_F(Nivel, GroundSensorsCarryTheStripsOverTheTopSurfaces) {
 
 // Dropped near the player's start, in the 35 px between trampoline 1 (x 735 to 805) and the slope at 840.
 TEST_F(Nivel, ABodyDroppedAtThePlayersStartLandsOnTheTerrainThroughTheStrips) {
-    unsigned corpo = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, 8230, 16000);
+    unsigned corpo = entidades_criarEntidade(CONTEUDO_MODELO_SIMPLES, 8230,
+                                             conteudo_level_0_pegarObjeto(CONTEUDO_LUGAR_JOGADOR)->y);
     fisica_anexarFigura(corpo, fisica_criarCirculo(100), -100, -100); // 10 px radius, centred
     engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_DINAMICO, corpo,
                                   'S');

@@ -1,14 +1,15 @@
 // Level 0 played to each of its two ends from the level's walkthrough files, at the fixed step of the
 // game's frames: the end reached plays its closing once, as a player sees and hears it.
-#include "audio/audio_interno.h"
+#include "audio/audio.h"
 #include "conteudo/conteudo.h"
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "fisica/fisica.h"
+#include "leitura.h"
 #include "roteiro.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
-#include "video/video_interno.h"
+#include "video/video.h"
 
 #include <gtest/gtest.h>
 
@@ -44,13 +45,7 @@ long impressao(unsigned h, unsigned propriedade) {
                                          nullptr);
 }
 std::vector<unsigned> naCamada(long camada) {
-    std::vector<unsigned> achadas;
-    for (unsigned h = 1; h <= engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.impressoes);
-         h++)
-        if (engine_vetorPersistente_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.impressoes, h) &&
-            impressao(h, VIDEO_IMPRESSAO_CAMADA) == camada)
-            achadas.push_back(h);
-    return achadas;
+    return impressoesNaCamada(camada);
 }
 
 // The ends in the order the level makes them, last of all its entities.
@@ -66,7 +61,8 @@ struct Percurso : ::testing::Test {
         ASSERT_TRUE(simulacao_lerRoteiro(roteiro, &acoes, &duracao, &erro)) << erro;
         ASSERT_LE(duracao, LIMITE);
         ASSERT_TRUE(simulacao_iniciar());
-        ASSERT_EQ(AUDIO.semSom, 'N') << "no sound device: OpenAL chose its driver before this program could";
+        ASSERT_EQ(audio_pegarSemSom(), 'N')
+            << "no sound device: OpenAL chose its driver before this program could";
 
         unsigned ultima = 2;
         while (fisica_existeCorpo(ultima + 1) == 'S')
@@ -106,9 +102,7 @@ struct Percurso : ::testing::Test {
         EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, AUDIO_LISTA_VOLUME,
                                                 handle(0, "musica"), nullptr),
                   0);
-        sf::Lista* somFim = AUDIO_pegarLista(handle(0, "som fim"));
-        ASSERT_NE(somFim, nullptr);
-        EXPECT_EQ(somFim->getStatus(), sf::SoundSource::Playing);
+        EXPECT_EQ(audio_lista_pegarTocando(handle(0, "som fim")), 'S');
     }
 };
 

@@ -2,6 +2,8 @@
 // the fixture; the layout runs as video_atualizar runs it, without a window.
 #include "video_teste.h"
 
+#include "nome_do_caso.h"
+
 #include <cmath>
 #include <random>
 #include <string>
@@ -48,76 +50,73 @@ class Cameras : public VideoTeste {
 };
 
 // The one-camera cases: the view's centre and size, the rectangle it was widened to, the whole window.
-TEST_F(Cameras, OneCameraShowsItsRectangleWidenedToTheScreenOverTheWholeWindow) {
-    struct Caso {
-        const char* nome;
-        long x, y; // the entity's place, tenths
-        long margemEsq, margemDir, margemCim, margemBai;
-        long zoom;
-        bool semReferencia;
-        _video_retangulo alargado; // tenths
-        float largura, altura;     // the view's size, pixels
-    } casos[] = {
-        {"no reference", 0, 0, 0, 0, 0, 0, 1000, true, {0, 6400, 0, 3600}, 640, 360},
-        {"entity, margins 100",
-         20000,
-         10000,
-         100,
-         100,
-         100,
-         100,
-         1000,
-         false,
-         {16800, 23200, 8200, 11800},
-         640,
-         360},
-        {"zoom 2500", 20000, 10000, 100, 100, 100, 100, 2500, false, {16800, 23200, 8200, 11800}, 256, 144},
-        // Near the left edge: the rectangle starts at 0 and grows only to the right.
-        {"entity at X 500", 500, 10000, 100, 100, 100, 100, 1000, false, {0, 6400, 8200, 11800}, 640, 360},
-        // 8000 x 1000: the target keeps the screen's proportions, 8000 x 4500.
-        {"wide rectangle",
-         20000,
-         10000,
-         400,
-         400,
-         50,
-         50,
-         1000,
-         false,
-         {16000, 24000, 7750, 12250},
-         800,
-         450},
-    };
-    for (const Caso& c : casos) {
-        reiniciar();
-        unsigned camera = video_criarCamera();
-        ASSERT_NE(camera, 0u);
-        if (!c.semReferencia) {
-            CorposTeste::colocar(2, c.x, c.y);
-            unsigned r = seguir(camera, 2, 0);
-            video_referencia_mudarMargemEsq(r, static_cast<unsigned>(c.margemEsq));
-            video_referencia_mudarMargemDir(r, static_cast<unsigned>(c.margemDir));
-            video_referencia_mudarMargemCim(r, static_cast<unsigned>(c.margemCim));
-            video_referencia_mudarMargemBai(r, static_cast<unsigned>(c.margemBai));
-        }
-        EXPECT_EQ(video_camera_mudarZoom(camera, static_cast<unsigned>(c.zoom)), nullptr);
-        std::vector<Visao> v = visoes();
-        ASSERT_EQ(v.size(), 1u) << c.nome;
-        _video_camera* registro = VIDEO_pegarCamera(camera);
-        EXPECT_EQ(registro->esquerda, c.alargado.esquerda) << c.nome;
-        EXPECT_EQ(registro->direita, c.alargado.direita) << c.nome;
-        EXPECT_EQ(registro->cima, c.alargado.cima) << c.nome;
-        EXPECT_EQ(registro->baixo, c.alargado.baixo) << c.nome;
-        EXPECT_FLOAT_EQ(v[0].centroX, (c.alargado.esquerda + c.alargado.direita) / 20.f) << c.nome;
-        EXPECT_FLOAT_EQ(v[0].centroY, (c.alargado.cima + c.alargado.baixo) / 20.f) << c.nome;
-        EXPECT_FLOAT_EQ(v[0].largura, c.largura) << c.nome;
-        EXPECT_FLOAT_EQ(v[0].altura, c.altura) << c.nome;
-        EXPECT_EQ(v[0].esquerda, 0.f) << c.nome;
-        EXPECT_EQ(v[0].cima, 0.f) << c.nome;
-        EXPECT_EQ(v[0].larguraJanela, 1.f) << c.nome;
-        EXPECT_EQ(v[0].alturaJanela, 1.f) << c.nome;
+namespace umaCamera {
+
+struct Caso {
+    const char* nome;
+    long x, y; // the entity's place, tenths
+    long margemEsq, margemDir, margemCim, margemBai;
+    long zoom;
+    bool semReferencia;
+    _video_retangulo alargado; // tenths
+    float largura, altura;     // the view's size, pixels
+};
+const Caso casos[] = {
+    {"no reference", 0, 0, 0, 0, 0, 0, 1000, true, {0, 6400, 0, 3600}, 640, 360},
+    {"entity, margins 100",
+     20000,
+     10000,
+     100,
+     100,
+     100,
+     100,
+     1000,
+     false,
+     {16800, 23200, 8200, 11800},
+     640,
+     360},
+    {"zoom 2500", 20000, 10000, 100, 100, 100, 100, 2500, false, {16800, 23200, 8200, 11800}, 256, 144},
+    // Near the left edge: the rectangle starts at 0 and grows only to the right.
+    {"entity at X 500", 500, 10000, 100, 100, 100, 100, 1000, false, {0, 6400, 8200, 11800}, 640, 360},
+    // 8000 x 1000: the target keeps the screen's proportions, 8000 x 4500.
+    {"wide rectangle", 20000, 10000, 400, 400, 50, 50, 1000, false, {16000, 24000, 7750, 12250}, 800, 450},
+};
+
+class UmaCamera : public Cameras, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(UmaCamera, ShowsItsRectangleWidenedToTheScreenOverTheWholeWindow) {
+    const Caso& c = GetParam();
+    unsigned camera = video_criarCamera();
+    ASSERT_NE(camera, 0u);
+    if (!c.semReferencia) {
+        CorposTeste::colocar(2, c.x, c.y);
+        unsigned r = seguir(camera, 2, 0);
+        video_referencia_mudarMargemEsq(r, static_cast<unsigned>(c.margemEsq));
+        video_referencia_mudarMargemDir(r, static_cast<unsigned>(c.margemDir));
+        video_referencia_mudarMargemCim(r, static_cast<unsigned>(c.margemCim));
+        video_referencia_mudarMargemBai(r, static_cast<unsigned>(c.margemBai));
     }
+    EXPECT_EQ(video_camera_mudarZoom(camera, static_cast<unsigned>(c.zoom)), nullptr);
+    std::vector<Visao> v = visoes();
+    ASSERT_EQ(v.size(), 1u) << c.nome;
+    _video_camera* registro = VIDEO_pegarCamera(camera);
+    EXPECT_EQ(registro->esquerda, c.alargado.esquerda) << c.nome;
+    EXPECT_EQ(registro->direita, c.alargado.direita) << c.nome;
+    EXPECT_EQ(registro->cima, c.alargado.cima) << c.nome;
+    EXPECT_EQ(registro->baixo, c.alargado.baixo) << c.nome;
+    EXPECT_FLOAT_EQ(v[0].centroX, (c.alargado.esquerda + c.alargado.direita) / 20.f) << c.nome;
+    EXPECT_FLOAT_EQ(v[0].centroY, (c.alargado.cima + c.alargado.baixo) / 20.f) << c.nome;
+    EXPECT_FLOAT_EQ(v[0].largura, c.largura) << c.nome;
+    EXPECT_FLOAT_EQ(v[0].altura, c.altura) << c.nome;
+    EXPECT_EQ(v[0].esquerda, 0.f) << c.nome;
+    EXPECT_EQ(v[0].cima, 0.f) << c.nome;
+    EXPECT_EQ(v[0].larguraJanela, 1.f) << c.nome;
+    EXPECT_EQ(v[0].alturaJanela, 1.f) << c.nome;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cameras, UmaCamera, ::testing::ValuesIn(casos), nomeDoCaso<Caso>);
+
+} // namespace umaCamera
 
 TEST_F(Cameras, CameraXAndYFixTheRectangleOrGiveExtraRoom) {
     unsigned fixa = video_criarCamera();
@@ -127,6 +126,14 @@ TEST_F(Cameras, CameraXAndYFixTheRectangleOrGiveExtraRoom) {
     ASSERT_EQ(v.size(), 1u);
     EXPECT_FLOAT_EQ(v[0].centroX, 420.f);
     EXPECT_FLOAT_EQ(v[0].centroY, 230.f);
+    // The same view read through the module's interface, tenths of a pixel.
+    long esquerda = 0, cima = 0, direita = 0, baixo = 0;
+    ASSERT_EQ(video_pegarVisao(1, &esquerda, &cima, &direita, &baixo), 'S');
+    EXPECT_EQ(esquerda + direita, 8400);
+    EXPECT_EQ(cima + baixo, 4600);
+    EXPECT_NEAR(direita - esquerda, v[0].largura * 10, 1);
+    EXPECT_NEAR(baixo - cima, v[0].altura * 10, 1);
+    EXPECT_EQ(video_pegarVisao(2, &esquerda, &cima, &direita, &baixo), 'N');
     // Left of 0 is never shown.
     video_camera_mudarX(fixa, static_cast<unsigned long>(-3000L));
     EXPECT_FLOAT_EQ(visoes()[0].centroX, 320.f);
@@ -160,48 +167,56 @@ TEST_F(Cameras, NoCameraMeansNoViewAndAFrameLeavesNoneBehind) {
 }
 
 // Two cameras following one entity each.
-TEST_F(Cameras, EqualZoomCamerasMergeWhenTheirRectanglesMeetAndSplitTheWindowOtherwise) {
-    struct Caso {
-        const char* nome;
-        long xSegunda, ySegunda; // the first entity is at (20000, 10000); margins 100
-        long zoomSegunda;
-        size_t visoes;
-        bool ladoALado; // two views: side by side, else one above the other
-    } casos[] = {
-        {"rectangles touch", 22000, 10000, 1000, 1, false},
-        {"rectangles overlap", 20500, 10500, 1000, 1, false},
-        {"far apart across", 60000, 10000, 1000, 2, true},
-        {"far apart along", 20000, 60000, 1000, 2, false},
-        {"same place, other zoom", 20000, 10000, 2500, 2, true},
-    };
-    for (const Caso& c : casos) {
-        reiniciar();
-        CorposTeste::colocar(2, 20000, 10000);
-        CorposTeste::colocar(3, c.xSegunda, c.ySegunda);
-        unsigned a = video_criarCamera(), b = video_criarCamera();
-        seguir(a, 2, 100);
-        seguir(b, 3, 100);
-        video_camera_mudarZoom(b, static_cast<unsigned>(c.zoomSegunda));
-        std::vector<Visao> v = visoes();
-        ASSERT_EQ(v.size(), c.visoes) << c.nome;
-        if (c.visoes == 1) {
-            // One rectangle holding both, over the whole window.
-            EXPECT_FLOAT_EQ(v[0].centroX, (19000 + c.xSegunda + 1000) / 20.f) << c.nome;
-            EXPECT_EQ(v[0].larguraJanela, 1.f) << c.nome;
-            continue;
-        }
-        // Halves, in the order the entities stand.
-        EXPECT_FLOAT_EQ(v[0].larguraJanela * v[0].alturaJanela, 0.5f) << c.nome;
-        EXPECT_FLOAT_EQ(v[1].larguraJanela * v[1].alturaJanela, 0.5f) << c.nome;
-        if (c.ladoALado) {
-            EXPECT_FLOAT_EQ(v[0].larguraJanela, 0.5f) << c.nome;
-            EXPECT_FLOAT_EQ(v[0].esquerda + v[0].larguraJanela, v[1].esquerda) << c.nome;
-        } else {
-            EXPECT_FLOAT_EQ(v[0].alturaJanela, 0.5f) << c.nome;
-            EXPECT_FLOAT_EQ(v[0].cima + v[0].alturaJanela, v[1].cima) << c.nome;
-        }
+namespace duasCameras {
+
+struct Caso {
+    const char* nome;
+    long xSegunda, ySegunda; // the first entity is at (20000, 10000); margins 100
+    long zoomSegunda;
+    size_t visoes;
+    bool ladoALado; // two views: side by side, else one above the other
+};
+const Caso casos[] = {
+    {"rectangles touch", 22000, 10000, 1000, 1, false},
+    {"rectangles overlap", 20500, 10500, 1000, 1, false},
+    {"far apart across", 60000, 10000, 1000, 2, true},
+    {"far apart along", 20000, 60000, 1000, 2, false},
+    {"same place, other zoom", 20000, 10000, 2500, 2, true},
+};
+
+class DuasCameras : public Cameras, public ::testing::WithParamInterface<Caso> {};
+
+TEST_P(DuasCameras, OfEqualZoomMergeWhenTheirRectanglesMeetAndSplitTheWindowOtherwise) {
+    const Caso& c = GetParam();
+    CorposTeste::colocar(2, 20000, 10000);
+    CorposTeste::colocar(3, c.xSegunda, c.ySegunda);
+    unsigned a = video_criarCamera(), b = video_criarCamera();
+    seguir(a, 2, 100);
+    seguir(b, 3, 100);
+    video_camera_mudarZoom(b, static_cast<unsigned>(c.zoomSegunda));
+    std::vector<Visao> v = visoes();
+    ASSERT_EQ(v.size(), c.visoes) << c.nome;
+    if (c.visoes == 1) {
+        // One rectangle holding both, over the whole window.
+        EXPECT_FLOAT_EQ(v[0].centroX, (19000 + c.xSegunda + 1000) / 20.f) << c.nome;
+        EXPECT_EQ(v[0].larguraJanela, 1.f) << c.nome;
+        return;
+    }
+    // Halves, in the order the entities stand.
+    EXPECT_FLOAT_EQ(v[0].larguraJanela * v[0].alturaJanela, 0.5f) << c.nome;
+    EXPECT_FLOAT_EQ(v[1].larguraJanela * v[1].alturaJanela, 0.5f) << c.nome;
+    if (c.ladoALado) {
+        EXPECT_FLOAT_EQ(v[0].larguraJanela, 0.5f) << c.nome;
+        EXPECT_FLOAT_EQ(v[0].esquerda + v[0].larguraJanela, v[1].esquerda) << c.nome;
+    } else {
+        EXPECT_FLOAT_EQ(v[0].alturaJanela, 0.5f) << c.nome;
+        EXPECT_FLOAT_EQ(v[0].cima + v[0].alturaJanela, v[1].cima) << c.nome;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Cameras, DuasCameras, ::testing::ValuesIn(casos), nomeDoCaso<Caso>);
+
+} // namespace duasCameras
 
 // A view's part of the window is proportional to what it has to show: here one camera follows two
 // entities 5000 tenths apart, the other a single one.

@@ -1,6 +1,6 @@
 #include "video_teste.h"
 
-#include "fisica/fisica_interno.h"
+#include "fisica/fisica.h"
 
 #include <climits>
 #include <cstdlib>
@@ -8,26 +8,19 @@
 
 namespace {
 
-// Links are drawn every frame, so these tests run on the real window at a fixed 16 ms step. The stand-in
-// physics module gives positions; the bodies' existence is what the physics module's body list says, so
-// each test fills that list with the bodies it uses.
+// Links are drawn every frame, so these tests run on the real window at a fixed 16 ms step, between
+// bodies of the real physics module: a link asks it whether its bodies exist.
 class Ligacoes : public JanelaTeste {
   protected:
     unsigned grade = 0, modelo = 0;
+    Ligacoes() { fisicaReal = true; }
     void SetUp() override {
         JanelaTeste::SetUp();
-        FISICA.corpos = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
-        criarCorpo(2, 1000, 1000);
-        criarCorpo(3, 2000, 1000);
+        colocarCorpo(2, 1000, 1000);
+        colocarCorpo(3, 2000, 1000);
         grade = abrirImagem("cores.png", 1, 1);
         ASSERT_NE(grade, 0u);
         modelo = video_criarAnimacao(grade);
-    }
-    static void criarCorpo(unsigned corpo, long x, long y) {
-        // A zeroed record: its placement version 0 has the drawing read the stand-in's values every frame.
-        engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_FISICA, FISICA.corpos,
-                                                 calloc(1, sizeof(_fisica_corpo)), corpo);
-        CorposTeste::colocar(corpo, x, y);
     }
     static std::vector<unsigned> segmentos(unsigned ligacao) {
         std::vector<unsigned> lista;
@@ -76,10 +69,10 @@ TEST_F(Ligacoes, LayoutOfBothFormsFollowsTheDistance) {
         {0, 30, 0, -899, 3, 0, -300, 0, 299, 5400},
         {0, 30, 0, -900, 3, 0, -300, 0, 0, 5400},
         {0, 30, 0, -901, 4, 0, -300, 0, 1, 5400},
-        {1, 2, 0, 0, 2, 0, 0, 0, 0, 3600},           // same point: form 1 hangs at A
-        {0, 30, 0, 0, 0, 0, 0, 0, 0, 3600},          // same point: form 0 has no segment
-        {1, 0, 1000, 0, 0, 0, 0, 0, 0, 2700},        // a count of 0 draws nothing
-        {0, 0, 1000, 0, 0, 0, 0, 0, 0, 2700},        // a length of 0 draws nothing
+        {1, 2, 0, 0, 2, 0, 0, 0, 0, 3600},    // same point: form 1 hangs at A
+        {0, 30, 0, 0, 0, 0, 0, 0, 0, 3600},   // same point: form 0 has no segment
+        {1, 0, 1000, 0, 0, 0, 0, 0, 0, 2700}, // a count of 0 draws nothing
+        {0, 0, 1000, 0, 0, 0, 0, 0, 0, 2700}, // a length of 0 draws nothing
         {1, 1UL << 31, 1000, 0, VIDEO_LIGACAO_SEGMENTOS_MAXIMO, 0, 0, 0, 0, 2700},
         {0, 1, 1L << 40, 0, VIDEO_LIGACAO_SEGMENTOS_MAXIMO, 10, 0, 0, 6, 2700},
         {1, 0xFFFFFFFFUL, 1000, 0, VIDEO_LIGACAO_SEGMENTOS_MAXIMO, 0, 0, 0, 0,
@@ -148,7 +141,7 @@ TEST_F(Ligacoes, SegmentListFollowsTheDistanceAndDropsWhatIsNoLongerNeeded) {
         EXPECT_EQ(VIDEO_pegarImpressao(s)->ligacao, l);
         EXPECT_EQ(VIDEO_pegarImpressao(s)->tipo, VIDEO_TIPO_ANIMACAO);
     }
-    CorposTeste::colocar(3, 1500, 1000);
+    colocarCorpo(3, 1500, 1000);
     video_atualizar(16);
     EXPECT_EQ(segmentos(l), (std::vector<unsigned>{antes[0], antes[1]}));
     EXPECT_EQ(VIDEO_pegarImpressao(antes[2]), nullptr);
@@ -180,7 +173,7 @@ TEST_F(Ligacoes, DestroyedBodyStopsTheDrawingAndLeavesTheLinkInItsLayer) {
     video_ligacao_mudarPreenchimento(l, VIDEO_LIGACAO_QUANTIDADE_FIXA, 3);
     video_atualizar(16);
     std::vector<unsigned> antes = segmentos(l);
-    engine_vetorPonteiro_removerPonteiro(ENGINE_MODULO_FISICA, FISICA.corpos, 3);
+    ASSERT_EQ(fisica_destruirCorpo(3), nullptr);
     EXPECT_STREQ(VIDEO_desenharLigacao(VIDEO_pegarLigacao(l), 16), "Entidades da ligacao invalidas");
     video_ligacao_mudarPreenchimento(l, VIDEO_LIGACAO_QUANTIDADE_FIXA, 1);
     video_atualizar(16);
@@ -272,7 +265,7 @@ TEST_F(Ligacoes, ChainIsDrawnFromBodyToBodyAndGrowsAsTheyMoveApart) {
     // The picture is 64 x 32 pixels; segments of 32 pixels, laid to the right from A at (100, 100).
     unsigned l = video_criarLigacao(2, 3, modelo);
     video_ligacao_mudarPreenchimento(l, VIDEO_LIGACAO_COMPRIMENTO_FIXO, 32);
-    CorposTeste::colocar(3, 2280, 1000);
+    colocarCorpo(3, 2280, 1000);
     video_atualizar(16);
     EXPECT_EQ(segmentos(l).size(), 4u);
     sf::Image imagem = tela();
@@ -289,8 +282,8 @@ TEST_F(Ligacoes, ChainIsDrawnFromBodyToBodyAndGrowsAsTheyMoveApart) {
         EXPECT_EQ(imagem.getPixel(95, y), sf::Color::Black) << y;
         EXPECT_EQ(imagem.getPixel(235, y), sf::Color::Black) << y;
     }
-    CorposTeste::colocar(2, 1000, 1500);
-    CorposTeste::colocar(3, 3000, 1500);
+    colocarCorpo(2, 1000, 1500);
+    colocarCorpo(3, 3000, 1500);
     video_atualizar(16);
     EXPECT_EQ(segmentos(l).size(), 7u);
     imagem = tela();
@@ -317,8 +310,8 @@ TEST_F(Ligacoes, ReversedChainEndsAtB) {
         {"ligacao-acima", 3000, 3000, 3000, 1720},
     };
     for (auto& c : casos) {
-        CorposTeste::colocar(2, c.xa, c.ya);
-        CorposTeste::colocar(3, c.xb, c.yb);
+        colocarCorpo(2, c.xa, c.ya);
+        colocarCorpo(3, c.xb, c.yb);
         video_atualizar(16);
         EXPECT_EQ(segmentos(l).size(), 4u) << c.nome;
         sf::Image imagem = tela();

@@ -3,7 +3,7 @@
 // kept drawing that misses a change, a body read too seldom, an impression culled for good.
 #include "video_teste.h"
 
-#include "fisica/fisica_interno.h"
+#include "fisica/fisica.h"
 
 #include <cstdlib>
 #include <functional>
@@ -14,6 +14,7 @@ namespace {
 class Lote : public JanelaTeste {
   protected:
     unsigned cores = 0, grade = 0;
+    Lote() { fisicaReal = true; } // bodies followed are the physics module's own
     void SetUp() override {
         JanelaTeste::SetUp();
         cores = abrirImagem("cores.png", 2, 1); // 32 x 32 frames: red, green
@@ -95,28 +96,23 @@ TEST_F(Lote, AKeptDrawingGivesWayToEveryChange) {
     }
 }
 
-// The body's placement is kept between frames while its version holds. A body with a version of its
-// own stands in for the physics module's record; the stand-in module gives its values.
+// The body's placement is kept between frames while its version holds; the physics module gives the body
+// a new one as it moves.
 TEST_F(Lote, AFollowedBodyIsReadAgainWhenItMovesOrWhenItsPlacementIsBound) {
-    FISICA.corpos = engine_criarVetorPonteiro(ENGINE_MODULO_FISICA);
-    auto* corpo = static_cast<_fisica_corpo*>(calloc(1, sizeof(_fisica_corpo)));
-    corpo->versao = 1;
-    engine_vetorPonteiro_adicionarPonteiroEm(ENGINE_MODULO_FISICA, FISICA.corpos, corpo, 2);
-    CorposTeste::colocar(2, 1000, 1000);
+    colocarCorpo(2, 1000, 1000);
     unsigned h = animacao(cores, 0, 0);
     escrever(VIDEO_IMPRESSAO_ENTIDADE, h, 2);
     video_atualizar(16);
     EXPECT_EQ(tela().getPixel(116, 116), sf::Color::Red);
 
-    CorposTeste::colocar(2, 3000, 1000);
-    corpo->versao = 2;
+    colocarCorpo(2, 3000, 1000);
     video_atualizar(16);
     sf::Image imagem = tela();
     EXPECT_EQ(imagem.getPixel(316, 116), sf::Color::Red) << "moved body";
     EXPECT_EQ(imagem.getPixel(116, 116), sf::Color::Black) << "moved body";
 
-    // Bound to body 3's X, the effective X follows body 3, whatever body 2's version says.
-    CorposTeste::colocar(3, 5000, 0);
+    // Bound to body 3's X, the effective X follows body 3.
+    colocarCorpo(3, 5000, 0);
     unsigned referencia =
         engine_criarReferencia(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 3);
     ASSERT_EQ(engine_propriedade_mudarRecurso(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, 2,
@@ -139,7 +135,7 @@ TEST_F(Lote, AFollowedBodyIsReadAgainWhenItMovesOrWhenItsPlacementIsBound) {
 // Seen through a camera that follows body 2: an animation far out of the view is left out, and shows as
 // soon as it is moved into the view.
 TEST_F(Lote, AnAnimationOutOfEveryViewShowsOnceItComesIntoOne) {
-    CorposTeste::colocar(2, 2000, 1000);
+    colocarCorpo(2, 2000, 1000);
     unsigned alvo = video_criarAnimacao(cores);
     escrever(VIDEO_IMPRESSAO_ENTIDADE, alvo, 2);
     unsigned camera = video_criarCamera(), referencia = video_criarReferencia(2);

@@ -1,6 +1,7 @@
 #include "video_teste.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,36 @@ TEST_F(Texturas, UploadedPictureKeepsItsSizeWithoutItsPixels) {
         EXPECT_EQ(ler(VIDEO_IMPRESSAO_LARGURA, h), 100);
         EXPECT_EQ(ler(VIDEO_IMPRESSAO_ALTURA, h), 640);
     }
+}
+
+TEST_F(Texturas, APicturesNameSizeAndGpuPixelsReadBackThroughTheInterface) {
+    unsigned t = abrirImagem("grade.png", 31, 1);
+    ASSERT_NE(t, 0u);
+    EXPECT_STREQ(video_textura_pegarCaminho(t), "grade.png");
+    unsigned largura = 0, altura = 0;
+    ASSERT_EQ(video_textura_pegarTamanho(t, &largura, &altura), nullptr);
+    EXPECT_EQ(largura, 320u);
+    EXPECT_EQ(altura, 64u);
+    unsigned char* pixels = video_textura_copiarPixels(t);
+    ASSERT_NE(pixels, nullptr);
+    for (auto [x, y] : {std::pair<unsigned, unsigned>{0, 0}, {319, 0}, {5, 63}, {300, 40}}) {
+        const unsigned char* p = pixels + 4 * (y * largura + x);
+        EXPECT_EQ(sf::Color(p[0], p[1], p[2], p[3]), corDaGrade(x, y)) << x << ", " << y;
+    }
+    free(pixels);
+    EXPECT_EQ(VIDEO.envios, 1u) << "read from the copy already on the GPU";
+
+    unsigned h = video_criarAnimacao(t);
+    EXPECT_EQ(video_existeImpressao(h), 'S');
+    video_destruirImpressao(h);
+    EXPECT_EQ(video_existeImpressao(h), 'N');
+    EXPECT_EQ(video_existeImpressao(0), 'N');
+    video_destruirTextura(t);
+    EXPECT_EQ(video_textura_pegarCaminho(t), nullptr);
+    largura = 7;
+    EXPECT_STREQ(video_textura_pegarTamanho(t, &largura, &altura), "Textura invalida");
+    EXPECT_EQ(largura, 7u);
+    EXPECT_EQ(video_textura_copiarPixels(t), nullptr);
 }
 
 // What a run of opens leaves: each handle, its picture's size and pixels, and what was reported.

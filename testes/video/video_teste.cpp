@@ -100,12 +100,31 @@ void VideoTeste::SetUp() {
     prepararArquivo();
     ASSERT_FALSE(HasFatalFailure());
     engine_iniciar(true);
-    CorposTeste::registrar();
+    if (fisicaReal) {
+        ASSERT_EQ(fisica_iniciar('N', 1000), 1);
+    } else {
+        CorposTeste::registrar();
+    }
     if (!janela) janela = new sf::RenderWindow();
     ASSERT_EQ(video_iniciar('N', 'N', 'S', janela), nullptr);
     arquivo_iniciar('N');
     ASSERT_EQ(plataforma_iniciar('N'), nullptr);
     VIDEO.envios = 0;
+}
+
+void VideoTeste::TearDown() {
+    if (fisicaReal) fisica_finalizar();
+}
+
+void VideoTeste::colocarCorpo(unsigned corpo, long x, long y) {
+    if (fisica_existeCorpo(corpo) != 'S') {
+        EXPECT_EQ(fisica_criarCorpo(corpo, x, y), corpo);
+        return;
+    }
+    for (auto [propriedade, valor] : {std::pair<unsigned, long>{FISICA_CORPO_X, x}, {FISICA_CORPO_Y, y}})
+        EXPECT_EQ(engine_propriedade_mudarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, corpo,
+                                                valor),
+                  nullptr);
 }
 
 std::vector<unsigned> VideoTeste::camada(unsigned long numero) {

@@ -47,7 +47,14 @@ class VideoTeste : public ::testing::Test {
   protected:
     // Made at the first test, not at load time: listing the tests must work without a display.
     static sf::RenderWindow* janela;
+    // Set before SetUp by tests whose bodies must exist as the video module asks the physics module
+    // (links, bodies whose placement is kept between frames): the real module then stands in for the
+    // stand-in, and bodies are made and moved through it (colocarCorpo).
+    bool fisicaReal = false;
     void SetUp() override;
+    void TearDown() override;
+    // A body of the real physics module at (x, y), tenths of a pixel, made if it does not exist yet.
+    static void colocarCorpo(unsigned corpo, long x, long y);
 
     static long ler(unsigned propriedade, unsigned h) {
         return engine_propriedade_pegarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, propriedade, h,

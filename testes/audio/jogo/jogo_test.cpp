@@ -5,7 +5,6 @@
 #include "entrada/janela/tela_propria.h"
 
 #include "audio/audio.h"
-#include "audio/audio_interno.h"
 #include "conteudo/conteudo.h"
 #include "principal/principal.h"
 #include "simulacao.h"
@@ -172,7 +171,7 @@ TEST(SomDoJogo, WithoutASoundDeviceThePlayersSoundsRunQuietly) {
         simulacao_executar(15000, 16);      // past the jingle's start and the music's fade
         int estado = 0;
         for (unsigned lista = 1; lista <= 3; lista++)
-            if (!AUDIO_pegarLista(lista) || AUDIO_pegarLista(lista)->quantidade != 1) estado = 3;
+            if (audio_lista_pegarQuantidadeItens(lista) != 1) estado = 3;
         if (audio_lista_reproduzir(1) || audio_lista_pausar(1) || audio_lista_parar(1)) estado = 4;
         simulacao_finalizar();
         _exit(estado);

@@ -1,0 +1,2 @@
+// White-box tests of a may read its insides.
+#include "a/a_interno.h"
