@@ -1,4 +1,5 @@
 #include "fisica_teste.h"
+#include "nome_do_caso.h"
 
 namespace {
 
@@ -123,9 +124,18 @@ TEST_F(Colisoes, TwoCollisionsEndInSuccessiveUpdatesInKeyTextOrder) {
     EXPECT_EQ(ler(FISICA_CORPO_Y, 5), y);
 }
 
+// Where the kinematic circle is turned to, from 1 degree, and how many times the handlers then ran.
+struct Giro {
+    const char* nome;
+    long para; // tenths of a degree
+    size_t eventos;
+};
+const Giro giros[] = {{"turned by 31 degrees: heard again", 320, 2},
+                      {"turned by 29 degrees: not heard", 300, 1}};
+
 // A floating dynamic circle (body 3) touched by a kinematic circle (body 5) placed around it; the
 // collision is cancelled so that nothing moves while the contact direction is turned.
-class Direcao : public Fisica {
+class Direcao : public Fisica, public ::testing::WithParamInterface<Giro> {
   protected:
     void SetUp() override {
         Fisica::SetUp();
@@ -149,30 +159,24 @@ class Direcao : public Fisica {
     }
 };
 
-TEST_F(Direcao, TurningByMoreThanThirtyDegreesCallsTheHandlersAgain) {
-    struct Caso {
-        long para;
-        size_t eventos;
-    } casos[] = {{320, 2}, {300, 1}};
-    for (const Caso& caso : casos) {
-        SCOPED_TRACE(caso.para);
-        TearDown();
-        SetUp();
-        colocar(10);
-        atualizar(17, 2);
-        ASSERT_EQ(eventos.size(), 1u);
-        EXPECT_NEAR(eventos[0].angulo1, 10, 1);
-        colocar(caso.para);
-        atualizar(17, 2);
-        ASSERT_EQ(eventos.size(), caso.eventos);
-        if (caso.eventos == 2) {
-            EXPECT_EQ(eventos[1].iniciando, 'N');
-            EXPECT_EQ(eventos[1].terminando, 'N');
-            EXPECT_NEAR(eventos[1].angulo1, caso.para, 1);
-        }
-        EXPECT_NEAR(ler(FISICA_CORPO_Y, 3), 1000, 1) << "the floating body stays put";
+TEST_P(Direcao, TurningByMoreThanThirtyDegreesCallsTheHandlersAgain) {
+    const Giro& caso = GetParam();
+    colocar(10);
+    atualizar(17, 2);
+    ASSERT_EQ(eventos.size(), 1u);
+    EXPECT_NEAR(eventos[0].angulo1, 10, 1);
+    colocar(caso.para);
+    atualizar(17, 2);
+    ASSERT_EQ(eventos.size(), caso.eventos);
+    if (caso.eventos == 2) {
+        EXPECT_EQ(eventos[1].iniciando, 'N');
+        EXPECT_EQ(eventos[1].terminando, 'N');
+        EXPECT_NEAR(eventos[1].angulo1, caso.para, 1);
     }
+    EXPECT_NEAR(ler(FISICA_CORPO_Y, 3), 1000, 1) << "the floating body stays put";
 }
+
+INSTANTIATE_TEST_SUITE_P(Fisica, Direcao, ::testing::ValuesIn(giros), nomeDoCaso<Giro>);
 
 // Handlers that change the world's structure in the middle of the contact pass.
 TEST_F(Colisoes, HandlerMayDestroyCreateAttachAndChangeMassDuringTheStep) {
