@@ -1,5 +1,6 @@
 #include "arquivo/arquivo.h"
 #include "engine/engine.h"
+#include "nome_do_caso.h"
 #include "plataforma/plataforma.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
@@ -8,6 +9,7 @@
 #include <SFML/Window/Window.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -22,13 +24,33 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Writes recursos.dad with the given members and key.
+void escreverRecursos(const std::vector<std::pair<std::string, std::string>>& membros,
+                      const unsigned char* chave) {
+    char caminho[] = "recursos.dad";
+    unsigned char k[16];
+    memcpy(k, chave, 16);
+    unsigned arquivos =
+        arquivo_criarArquivos(arquivo_criarXZ(arquivo_criarAES(plataforma_criarArquivo(caminho), k)));
+    for (const auto& [nome, dados] : membros) {
+        _arquivo* m = arquivo_criarArquivo(arquivos, const_cast<char*>(nome.c_str()));
+        m->escrever(m, reinterpret_cast<unsigned char*>(const_cast<char*>(dados.data())),
+                    unsigned(dados.size()));
+        m->fechar(m);
+    }
+    testing::internal::CaptureStdout();
+    arquivo_finalizarArquivos(arquivos);
+    testing::internal::GetCapturedStdout();
+}
+
 // Each test runs in a fresh empty directory, since the archive is looked up by a relative path.
 class Plataforma : public testing::Test {
   protected:
     void SetUp() override {
         anterior = fs::current_path();
-        pasta = fs::temp_directory_path() / ("plataforma-" + std::to_string(getpid()) + "-" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string teste = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(teste.begin(), teste.end(), '/', '-'); // a case's test name holds a slash
+        pasta = fs::temp_directory_path() / ("plataforma-" + std::to_string(getpid()) + "-" + teste);
         fs::create_directories(pasta);
         fs::current_path(pasta);
         engine_iniciar(true);
@@ -37,25 +59,6 @@ class Plataforma : public testing::Test {
     void TearDown() override {
         fs::current_path(anterior);
         fs::remove_all(pasta);
-    }
-
-    // Writes recursos.dad with the given members and key.
-    void escreverRecursos(const std::vector<std::pair<std::string, std::string>>& membros,
-                          const unsigned char* chave) {
-        char caminho[] = "recursos.dad";
-        unsigned char k[16];
-        memcpy(k, chave, 16);
-        unsigned arquivos =
-            arquivo_criarArquivos(arquivo_criarXZ(arquivo_criarAES(plataforma_criarArquivo(caminho), k)));
-        for (const auto& [nome, dados] : membros) {
-            _arquivo* m = arquivo_criarArquivo(arquivos, const_cast<char*>(nome.c_str()));
-            m->escrever(m, reinterpret_cast<unsigned char*>(const_cast<char*>(dados.data())),
-                        unsigned(dados.size()));
-            m->fechar(m);
-        }
-        testing::internal::CaptureStdout();
-        arquivo_finalizarArquivos(arquivos);
-        testing::internal::GetCapturedStdout();
     }
 
     fs::path anterior, pasta;
@@ -144,47 +147,57 @@ TEST_F(Plataforma, ResourcesAreMembersOfTheArchiveAsInputStreams) {
 
 // An archive that cannot be opened as a whole leaves the game nothing to show: the start fails as for a
 // missing file, and the reason names the layer that refused it.
-TEST_F(Plataforma, AnArchiveNoLayerAcceptsFailsTheStartWithItsReason) {
-    const unsigned char outra[17] = "outra chave 1234";
-    struct Caso {
-        const char* nome;
-        std::function<void()> preparar;
-        const char* motivo; // the reason starts with this
-    } casos[] = {
-        {"missing", [] {}, "recursos.dad nao pode ser lido em "},
-        {"folder", [] { fs::create_directory("recursos.dad"); }, "recursos.dad e uma pasta, nao um arquivo"},
-        {"another key",
-         [&] {
-             escreverRecursos({{"fonte.ttf", "abc"}}, outra);
-         },
-         "recursos.dad recusado pela camada de cifra: chave errada"},
-        {"random bytes",
-         [] {
-             std::string lixo(4096, '\0');
-             for (size_t i = 0; i < lixo.size(); i++)
-                 lixo[i] = static_cast<char>(i * 7919 % 251);
-             std::ofstream("recursos.dad", std::ios::binary) << lixo;
-         },
-         "recursos.dad recusado pela camada de cifra"},
-        {"truncated",
-         [&] {
-             escreverRecursos({{"a", std::string(200000, 'a')}}, plataforma_pegarChave());
-             fs::resize_file("recursos.dad", 4096);
-         },
-         "recursos.dad recusado pela camada de cifra"},
-    };
-    for (const Caso& c : casos) {
-        fs::remove_all("recursos.dad");
-        c.preparar();
-        EXPECT_STREQ(plataforma_iniciar('N'), "Erro ao abrir arquivo de recursos") << c.nome;
-        const char* motivo = plataforma_pegarMotivo();
-        ASSERT_NE(motivo, nullptr) << c.nome;
-        EXPECT_EQ(std::string(motivo).rfind(c.motivo, 0), 0u) << c.nome << ": " << motivo;
+struct Recusa {
+    const char* nome;
+    void (*preparar)();
+    const char* motivo; // the reason starts with this
+};
+const unsigned char OUTRA_CHAVE[17] = "outra chave 1234";
+const Recusa recusas[] = {
+    {"missing", [] {}, "recursos.dad nao pode ser lido em "},
+    {"folder", [] { fs::create_directory("recursos.dad"); }, "recursos.dad e uma pasta, nao um arquivo"},
+    {"another key",
+     [] {
+         escreverRecursos({{"fonte.ttf", "abc"}}, OUTRA_CHAVE);
+     },
+     "recursos.dad recusado pela camada de cifra: chave errada"},
+    {"random bytes",
+     [] {
+         std::string lixo(4096, '\0');
+         for (size_t i = 0; i < lixo.size(); i++)
+             lixo[i] = static_cast<char>(i * 7919 % 251);
+         std::ofstream("recursos.dad", std::ios::binary) << lixo;
+     },
+     "recursos.dad recusado pela camada de cifra"},
+    {"truncated",
+     [] {
+         escreverRecursos({{"a", std::string(200000, 'a')}}, plataforma_pegarChave());
+         fs::resize_file("recursos.dad", 4096);
+     },
+     "recursos.dad recusado pela camada de cifra"},
+};
+
+class ArquivoRecusado : public Plataforma, public testing::WithParamInterface<Recusa> {
+  protected:
+    void SetUp() override {
+        Plataforma::SetUp();
+        GetParam().preparar();
     }
+};
+
+TEST_P(ArquivoRecusado, AnArchiveNoLayerAcceptsFailsTheStartWithItsReason) {
+    EXPECT_STREQ(plataforma_iniciar('N'), "Erro ao abrir arquivo de recursos");
+    const char* motivo = plataforma_pegarMotivo();
+    ASSERT_NE(motivo, nullptr);
+    EXPECT_EQ(std::string(motivo).rfind(GetParam().motivo, 0), 0u) << motivo;
+    // A readable archive in its place then starts, and the reason goes.
+    fs::remove_all("recursos.dad");
     escreverRecursos({{"fonte.ttf", "abc"}}, plataforma_pegarChave());
     EXPECT_EQ(plataforma_iniciar('N'), nullptr);
     EXPECT_EQ(plataforma_pegarMotivo(), nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Plataforma, ArquivoRecusado, testing::ValuesIn(recusas), nomeDoCaso<Recusa>);
 
 // Decoders stop on what the stream tells them, and SFML 2.5's FLAC reader stops only when tell() reaches
 // the size. A member that stops reading short (a damaged block) must look ended, or the reader loops for
