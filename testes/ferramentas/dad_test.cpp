@@ -2,6 +2,7 @@
 // do to their files (lose, truncate, replace or leak one), and how it answers mistakes.
 #include "arquivo/arquivo.h"
 #include "engine/engine.h"
+#include "nome_do_caso.h"
 #include "plataforma/plataforma.h"
 
 #include <gtest/gtest.h>
@@ -35,8 +36,9 @@ class Dad : public testing::Test {
   protected:
     void SetUp() override {
         anterior = fs::current_path();
-        pasta = fs::temp_directory_path() / ("dad-" + std::to_string(getpid()) + "-" +
-                                             testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::string teste = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(teste.begin(), teste.end(), '/', '-'); // a case's test name holds a slash
+        pasta = fs::temp_directory_path() / ("dad-" + std::to_string(getpid()) + "-" + teste);
         fs::remove_all(pasta);
         fs::create_directories(pasta);
         fs::current_path(pasta);
@@ -156,37 +158,46 @@ TEST_F(Dad, PackingNeverReadsItsOwnOutputAndRefusesToReplaceAnInput) {
     }
 }
 
-TEST_F(Dad, FailedPackLeavesTheOldArchiveAsItWas) {
-    // As root, permissions only hold once the capabilities that override them are dropped.
-    const std::string semPrivilegio =
-        geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search" : "";
-    struct Caso {
-        const char* nome;
-        const char* antes;
-        std::string lancador;
-        fs::perms permissoes; // of the file added to the folder
-        const char* motivo;
-    } casos[] = {
-        {"unreadable input", "", semPrivilegio, fs::perms::none, strerror(EACCES)},
-        {"output past the file size limit", "ulimit -f 1; ", "", fs::perms::owner_read, strerror(EFBIG)},
-    };
-    pastaDeEntrada();
-    for (const Caso& c : casos) {
-        fs::remove_all("saida");
+// As root, permissions only hold once the capabilities that override them are dropped.
+const std::string SEM_PRIVILEGIO =
+    geteuid() == 0 ? "setpriv --bounding-set=-dac_override,-dac_read_search" : "";
+struct Falha {
+    const char* nome;
+    const char* antes;
+    std::string lancador;
+    fs::perms permissoes; // of the file added to the folder
+    const char* motivo;
+};
+const Falha falhas[] = {
+    {"unreadable input", "", SEM_PRIVILEGIO, fs::perms::none, strerror(EACCES)},
+    {"output past the file size limit", "ulimit -f 1; ", "", fs::perms::owner_read, strerror(EFBIG)},
+};
+
+// An archive packed from "in", then a large file added there that the next pack fails on.
+class PacoteFalho : public Dad, public testing::WithParamInterface<Falha> {
+  protected:
+    void SetUp() override {
+        Dad::SetUp();
+        pastaDeEntrada();
         fs::create_directories("saida");
         ASSERT_EQ(rodar("empacotar in saida/um.dad").codigo, 0);
-        const std::string velho = ler("saida/um.dad");
+        velho = ler("saida/um.dad");
         escrever("in/extra", aleatorio(200000));
-        fs::permissions("in/extra", c.permissoes);
-
-        Resultado r = rodar("empacotar in saida/um.dad", c.antes, c.lancador);
-        EXPECT_EQ(r.codigo, 1) << c.nome;
-        EXPECT_NE(r.erros.find(c.motivo), std::string::npos) << c.nome << ": " << r.erros;
-        EXPECT_EQ(ler("saida/um.dad"), velho) << c.nome;
-        EXPECT_EQ(temporarios("saida"), 0) << c.nome;
-        fs::remove("in/extra");
+        fs::permissions("in/extra", GetParam().permissoes);
     }
+    std::string velho;
+};
+
+TEST_P(PacoteFalho, FailedPackLeavesTheOldArchiveAsItWas) {
+    const Falha& c = GetParam();
+    Resultado r = rodar("empacotar in saida/um.dad", c.antes, c.lancador);
+    EXPECT_EQ(r.codigo, 1);
+    EXPECT_NE(r.erros.find(c.motivo), std::string::npos) << r.erros;
+    EXPECT_EQ(ler("saida/um.dad"), velho);
+    EXPECT_EQ(temporarios("saida"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Dad, PacoteFalho, testing::ValuesIn(falhas), nomeDoCaso<Falha>);
 
 TEST_F(Dad, PackingTakesOnlyTheFolderRegularFilesAndNamesEverythingItLeavesOut) {
     fs::create_directories("in/sub");
