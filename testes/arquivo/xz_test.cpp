@@ -1,5 +1,6 @@
 #include "ferramentas/apoio/arquivos.h"
 #include "ferramentas/apoio/memoria.h"
+#include "nome_do_caso.h"
 
 #include <gtest/gtest.h>
 
@@ -207,57 +208,76 @@ TEST(Compactado, DamagedBlocksReadShortInsteadOfWrongOrHuge) {
 // Readers made with criar share decoded blocks, never a damaged one: each reader that reaches it reports
 // it in the log and reads nothing from it, however often it comes back; and the second decoding thread,
 // which meets the damaged block first when reading in order, changes none of that.
-TEST(Compactado, DamagedBlockIsReportedByEveryReaderThatReachesIt) {
-    // Noise and text in turn: damage in a text's compressed data breaks its block's decoding (stored
-    // noise has no check to break). Blocks 1 and 2 each hold text about 12,000 bytes in.
-    std::vector<unsigned char> claro;
-    for (const auto& parte :
-         {aleatorio(70000, 13), texto(200000, 13), aleatorio(50000, 14), texto(200000, 14)})
-        claro.insert(claro.end(), parte.begin(), parte.end());
-    const std::vector<unsigned char> bom = compactar(claro);
-    const size_t N = (bom.size() + 65539) / 65540;
-    ASSERT_EQ(N, 3u);
-    for (uint32_t danificado : {1u, 2u})
-        for (char antecipar : {'S', 'N'}) {
-            SCOPED_TRACE(std::string("block ") + std::to_string(danificado) + ", prefetch " + antecipar);
-            std::vector<unsigned char> bytes = bom;
-            for (size_t i = danificado * 65536 + 12000; i < danificado * 65536 + 12040; i++)
-                bytes[i] ^= 0x5a;
-            uint32_t inicio = u32(bytes, bytes.size() - 4 * N + 4 * (danificado - 1));
-            engine_iniciar(true);
-            arquivo_iniciar('S');
-            arquivo_definirLeituraAntecipada(antecipar);
-            testing::internal::CaptureStderr();
-            _arquivo* a = arquivo_lerXZ(memoria_ler(bytes));
-            _arquivo* b = a->criar(a);
-            std::vector<unsigned char> lido = lerTudo(b);
-            unsigned char x[16];
-            a->irPara(a, 5);
-            EXPECT_EQ(a->ler(a, x, 16), 16u);
-            EXPECT_TRUE(std::equal(x, x + 16, claro.begin() + 5));
-            a->irPara(a, inicio + 10);
-            EXPECT_EQ(a->ler(a, x, 16), 0u);
-            b->irPara(b, inicio + 20);
-            EXPECT_EQ(b->ler(b, x, 16), 0u);
-            b->fechar(b);
-            a->fechar(a);
-            std::string log = testing::internal::GetCapturedStderr();
-            arquivo_definirLeituraAntecipada('S');
-            arquivo_iniciar('N');
+struct Dano {
+    const char* nome;
+    uint32_t danificado; // the block damaged
+    char antecipar;      // read ahead on a second thread
+};
+const Dano danos[] = {
+    {"block 1 damaged, read ahead", 1, 'S'},
+    {"block 1 damaged, read in turn", 1, 'N'},
+    {"block 2 damaged, read ahead", 2, 'S'},
+    {"block 2 damaged, read in turn", 2, 'N'},
+};
 
-            EXPECT_EQ(lido.size(), inicio) << "every whole block before the damaged one, nothing after";
-            EXPECT_TRUE(std::equal(lido.begin(), lido.end(), claro.begin()));
-            std::string linha =
-                "ARQUIVO - Erro ao descompactar bloco; Valor: " + std::to_string(danificado) + "\n";
-            int relatos = 0, erros = 0;
-            for (size_t p = 0; (p = log.find(linha, p)) != std::string::npos; p++)
-                relatos++;
-            for (size_t p = 0; (p = log.find("Erro", p)) != std::string::npos; p++)
-                erros++;
-            EXPECT_EQ(relatos, 3) << log;
-            EXPECT_EQ(erros, 3) << "no other block is reported: " << log;
-        }
+class BlocoDanificado : public testing::TestWithParam<Dano> {
+  protected:
+    void SetUp() override {
+        // Noise and text in turn: damage in a text's compressed data breaks its block's decoding (stored
+        // noise has no check to break). Blocks 1 and 2 each hold text about 12,000 bytes in.
+        for (const auto& parte :
+             {aleatorio(70000, 13), texto(200000, 13), aleatorio(50000, 14), texto(200000, 14)})
+            claro.insert(claro.end(), parte.begin(), parte.end());
+        bytes = compactar(claro);
+        N = (bytes.size() + 65539) / 65540;
+        ASSERT_EQ(N, 3u);
+        const uint32_t danificado = GetParam().danificado;
+        for (size_t i = danificado * 65536 + 12000; i < danificado * 65536 + 12040; i++)
+            bytes[i] ^= 0x5a;
+        engine_iniciar(true);
+        arquivo_iniciar('S');
+        arquivo_definirLeituraAntecipada(GetParam().antecipar);
+    }
+    void TearDown() override {
+        arquivo_definirLeituraAntecipada('S');
+        arquivo_iniciar('N');
+    }
+    std::vector<unsigned char> claro, bytes;
+    size_t N = 0;
+};
+
+TEST_P(BlocoDanificado, DamagedBlockIsReportedByEveryReaderThatReachesIt) {
+    const uint32_t danificado = GetParam().danificado;
+    uint32_t inicio = u32(bytes, bytes.size() - 4 * N + 4 * (danificado - 1));
+    testing::internal::CaptureStderr();
+    _arquivo* a = arquivo_lerXZ(memoria_ler(bytes));
+    _arquivo* b = a->criar(a);
+    std::vector<unsigned char> lido = lerTudo(b);
+    unsigned char x[16];
+    a->irPara(a, 5);
+    EXPECT_EQ(a->ler(a, x, 16), 16u);
+    EXPECT_TRUE(std::equal(x, x + 16, claro.begin() + 5));
+    a->irPara(a, inicio + 10);
+    EXPECT_EQ(a->ler(a, x, 16), 0u);
+    b->irPara(b, inicio + 20);
+    EXPECT_EQ(b->ler(b, x, 16), 0u);
+    b->fechar(b);
+    a->fechar(a);
+    std::string log = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(lido.size(), inicio) << "every whole block before the damaged one, nothing after";
+    EXPECT_TRUE(std::equal(lido.begin(), lido.end(), claro.begin()));
+    std::string linha = "ARQUIVO - Erro ao descompactar bloco; Valor: " + std::to_string(danificado) + "\n";
+    int relatos = 0, erros = 0;
+    for (size_t p = 0; (p = log.find(linha, p)) != std::string::npos; p++)
+        relatos++;
+    for (size_t p = 0; (p = log.find("Erro", p)) != std::string::npos; p++)
+        erros++;
+    EXPECT_EQ(relatos, 3) << log;
+    EXPECT_EQ(erros, 3) << "no other block is reported: " << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(Compactado, BlocoDanificado, testing::ValuesIn(danos), nomeDoCaso<Dano>);
 
 TEST(Compactado, WrongDirectionDoesNothing) {
     auto dados = std::make_shared<std::vector<unsigned char>>();
