@@ -6,9 +6,10 @@
 
 #include "arquivo/arquivo.h"
 #include "engine/engine.h"
+#include "ferramentas/apoio/memoria.h"
+#include "nome_do_caso.h"
 #include "plataforma/plataforma.h"
 #include "principal/principal.h"
-#include "ferramentas/apoio/memoria.h"
 
 #include <gtest/gtest.h>
 
@@ -258,27 +259,24 @@ Resultado jogar(int ms) {
     return r;
 }
 
-class RecursosDanificados : public testing::Test {
-  protected:
-    void SetUp() override {
-        anterior = fs::current_path();
-        pasta = fs::temp_directory_path() / ("danificados-" + std::to_string(getpid()));
-        fs::remove_all(pasta);
-        fs::create_directories(pasta);
-        fs::current_path(pasta);
-        engine_iniciar(true);
-        arquivo_iniciar('N');
-    }
-    void TearDown() override {
-        fs::current_path(anterior);
-        fs::remove_all(pasta);
-    }
-    fs::path anterior, pasta;
-};
+// The folder the game runs in, as it names it.
+const fs::path& pastaDeTrabalho() {
+    static const fs::path pasta =
+        fs::weakly_canonical(fs::temp_directory_path()) / ("danificados-" + std::to_string(getpid()));
+    return pasta;
+}
+
+// The game's archive's size less n bytes. Read as the cases are listed, so a missing archive fails its
+// cases rather than the listing.
+std::string tamanhoDosRecursosMenos(uintmax_t n) {
+    std::error_code erro;
+    return std::to_string(fs::file_size(MOSSROVER2_RECURSOS, erro) - n);
+}
 
 struct Caso {
     const char* nome;
-    std::function<bool()> danificar; // writes recursos.dad in the working folder; false if it cannot
+    // Writes recursos.dad in the working folder from the deciphered archive; false if it cannot.
+    bool (*danificar)(const Bytes& conteudo);
     // Failure: the one line on the standard error stream, after the error text. Empty: the game runs and
     // closes normally, and says each of `avisos` once.
     std::string linha;
@@ -288,152 +286,170 @@ struct Caso {
     bool soAvisos = false;
 };
 
-TEST_F(RecursosDanificados, EachDamageEndsTheStartWithOneLineOrRunsWithoutTheMember) {
-    const Bytes conteudo = decifrarRecursos();
-    ASSERT_GT(conteudo.size(), 2 * BLOCO_XZ) << "the game's archive, deciphered, has several blocks";
+const Caso casos[] = {
+    {"missing file",
+     [](const Bytes&) { return true; },
+     "recursos.dad nao pode ser lido em " + pastaDeTrabalho().string() +
+         ": No such file or directory (o jogo o procura na pasta de trabalho)",
+     {}},
+    {"empty file",
+     [](const Bytes&) {
+         escrever("recursos.dad", {});
+         return true;
+     },
+     "recursos.dad esta vazio (0 bytes)",
+     {}},
+    {"wrong key",
+     [](const Bytes& conteudo) {
+         const unsigned char outra[17] = "outra chave 1234";
+         cifrar(conteudo, outra);
+         return true;
+     },
+     "recursos.dad recusado pela camada de cifra: chave errada ou arquivo danificado",
+     {}},
+    {"cut inside a cipher block",
+     [](const Bytes&) {
+         Bytes b = ler(MOSSROVER2_RECURSOS);
+         b.resize(b.size() - 7);
+         escrever("recursos.dad", b);
+         return true;
+     },
+     "recursos.dad recusado pela camada de cifra: " + tamanhoDosRecursosMenos(7) +
+         " bytes nao formam blocos inteiros de 16 (arquivo cortado)",
+     {}},
+    {"cut at a cipher block boundary",
+     [](const Bytes&) {
+         Bytes b = ler(MOSSROVER2_RECURSOS);
+         b.resize(b.size() - 16 * 1000);
+         escrever("recursos.dad", b);
+         return true;
+     },
+     "recursos.dad recusado pela camada de cifra: chave errada ou arquivo danificado",
+     {}},
+    {"cut in the size table",
+     [](const Bytes& conteudo) {
+         cifrar(Bytes(conteudo.begin(), conteudo.end() - 2));
+         return true;
+     },
+     "recursos.dad recusado pela camada de compressao: tabela de blocos danificada",
+     {}},
+    {"directory entry ending past the directory",
+     [](const Bytes&) {
+         comprimirECifrar(containerCom(100, 400, 300));
+         return true;
+     },
+     "recursos.dad recusado pelo diretorio de membros: arquivo danificado",
+     {}},
+    {"directory entries going backwards",
+     [](const Bytes&) {
+         comprimirECifrar(containerCom(200, 100, 300));
+         return true;
+     },
+     "recursos.dad recusado pelo diretorio de membros: arquivo danificado",
+     {}},
+    {"directory offset past the content",
+     [](const Bytes&) {
+         comprimirECifrar(containerCom(100, 300, 5000));
+         return true;
+     },
+     "recursos.dad recusado pelo diretorio de membros: arquivo danificado",
+     {}},
+    {"a bit flipped in the block holding the logo",
+     [](const Bytes& conteudo) {
+         Bytes b = conteudo;
+         if (!virarBitNoBlocoDe(&b, "logo.png")) return false;
+         cifrar(b);
+         return true;
+     },
+     "",
+     {"VIDEO - Imagem danificada no arquivo de recursos: logo.png - "}},
+    {"text for the logo, a header claiming 400 million pixels for the background",
+     [](const Bytes&) {
+         return empacotar({{"logo.png", texto("isto nao e uma imagem\n")}, {"fundo.png", bmpGigante()}});
+     },
+     "",
+     {"VIDEO - Imagem danificada no arquivo de recursos: logo.png - ",
+      "VIDEO - Imagem danificada no arquivo de recursos: fundo.png - "}},
+    // The jingle plays seconds 2 to 12 of its file from 2.5 s of game time; its middle block holds
+    // neither the start the sound is checked on when it opens nor the end its decoder measures the
+    // file from, so the damage shows only while it streams.
+    {"a bit flipped in the block holding the middle of the jingle",
+     [](const Bytes& conteudo) {
+         Bytes b = conteudo;
+         if (!virarBitNoBlocoDe(&b, "japanese_jingle.ogg", 0.5)) return false;
+         cifrar(b);
+         return true;
+     },
+     "",
+     {"AUDIO - Som danificado no arquivo de recursos: japanese_jingle.ogg - "},
+     5000,
+     true},
+    // Named as the level is built: the sound opens without the page that should close it.
+    {"the jingle cut in half",
+     [](const Bytes&) {
+         return reempacotar([](const fs::path& membros) {
+             fs::path jingle = membros / "japanese_jingle.ogg";
+             if (!fs::exists(jingle)) return false;
+             fs::resize_file(jingle, fs::file_size(jingle) / 2);
+             return true;
+         });
+     },
+     "",
+     {"AUDIO - Som danificado no arquivo de recursos: japanese_jingle.ogg - "},
+     300,
+     true},
+};
+
+// Each case damages the game's own archive in a fresh working folder.
+class RecursosDanificados : public testing::TestWithParam<Caso> {
+  protected:
+    void SetUp() override {
+        anterior = fs::current_path();
+        pasta = pastaDeTrabalho();
+        fs::remove_all(pasta);
+        fs::create_directories(pasta);
+        fs::current_path(pasta);
+        engine_iniciar(true);
+        arquivo_iniciar('N');
+        const Bytes conteudo = decifrarRecursos();
+        ASSERT_GT(conteudo.size(), 2 * BLOCO_XZ) << "the game's archive, deciphered, has several blocks";
+        ASSERT_TRUE(GetParam().danificar(conteudo));
+    }
+    void TearDown() override {
+        fs::current_path(anterior);
+        fs::remove_all(pasta);
+    }
+    fs::path anterior, pasta;
+};
+
+TEST_P(RecursosDanificados, EachDamageEndsTheStartWithOneLineOrRunsWithoutTheMember) {
+    const Caso& c = GetParam();
     const std::string falha = "Erro ao abrir arquivo de recursos: ";
-    const Caso casos[] = {
-        {"missing file",
-         [] { return true; },
-         "recursos.dad nao pode ser lido em " + fs::current_path().string() +
-             ": No such file or directory (o jogo o procura na pasta de trabalho)",
-         {}},
-        {"empty file",
-         [] {
-             escrever("recursos.dad", {});
-             return true;
-         },
-         "recursos.dad esta vazio (0 bytes)",
-         {}},
-        {"wrong key",
-         [&] {
-             const unsigned char outra[17] = "outra chave 1234";
-             cifrar(conteudo, outra);
-             return true;
-         },
-         "recursos.dad recusado pela camada de cifra: chave errada ou arquivo danificado",
-         {}},
-        {"cut inside a cipher block",
-         [] {
-             Bytes b = ler(MOSSROVER2_RECURSOS);
-             b.resize(b.size() - 7);
-             escrever("recursos.dad", b);
-             return true;
-         },
-         "recursos.dad recusado pela camada de cifra: " +
-             std::to_string(fs::file_size(MOSSROVER2_RECURSOS) - 7) +
-             " bytes nao formam blocos inteiros de 16 (arquivo cortado)",
-         {}},
-        {"cut at a cipher block boundary",
-         [] {
-             Bytes b = ler(MOSSROVER2_RECURSOS);
-             b.resize(b.size() - 16 * 1000);
-             escrever("recursos.dad", b);
-             return true;
-         },
-         "recursos.dad recusado pela camada de cifra: chave errada ou arquivo danificado",
-         {}},
-        {"cut in the size table",
-         [&] {
-             cifrar(Bytes(conteudo.begin(), conteudo.end() - 2));
-             return true;
-         },
-         "recursos.dad recusado pela camada de compressao: tabela de blocos danificada",
-         {}},
-        {"directory entry ending past the directory",
-         [] {
-             comprimirECifrar(containerCom(100, 400, 300));
-             return true;
-         },
-         "recursos.dad recusado pelo diretorio de membros: arquivo danificado",
-         {}},
-        {"directory entries going backwards",
-         [] {
-             comprimirECifrar(containerCom(200, 100, 300));
-             return true;
-         },
-         "recursos.dad recusado pelo diretorio de membros: arquivo danificado",
-         {}},
-        {"directory offset past the content",
-         [] {
-             comprimirECifrar(containerCom(100, 300, 5000));
-             return true;
-         },
-         "recursos.dad recusado pelo diretorio de membros: arquivo danificado",
-         {}},
-        {"a bit flipped in the block holding the logo",
-         [&] {
-             Bytes b = conteudo;
-             if (!virarBitNoBlocoDe(&b, "logo.png")) return false;
-             cifrar(b);
-             return true;
-         },
-         "",
-         {"VIDEO - Imagem danificada no arquivo de recursos: logo.png - "}},
-        {"text for the logo, a header claiming 400 million pixels for the background",
-         [] {
-             return empacotar({{"logo.png", texto("isto nao e uma imagem\n")}, {"fundo.png", bmpGigante()}});
-         },
-         "",
-         {"VIDEO - Imagem danificada no arquivo de recursos: logo.png - ",
-          "VIDEO - Imagem danificada no arquivo de recursos: fundo.png - "}},
-        // The jingle plays seconds 2 to 12 of its file from 2.5 s of game time; its middle block holds
-        // neither the start the sound is checked on when it opens nor the end its decoder measures the
-        // file from, so the damage shows only while it streams.
-        {"a bit flipped in the block holding the middle of the jingle",
-         [&] {
-             Bytes b = conteudo;
-             if (!virarBitNoBlocoDe(&b, "japanese_jingle.ogg", 0.5)) return false;
-             cifrar(b);
-             return true;
-         },
-         "",
-         {"AUDIO - Som danificado no arquivo de recursos: japanese_jingle.ogg - "},
-         5000,
-         true},
-        // Named as the level is built: the sound opens without the page that should close it.
-        {"the jingle cut in half",
-         [] {
-             return reempacotar([](const fs::path& membros) {
-                 fs::path jingle = membros / "japanese_jingle.ogg";
-                 if (!fs::exists(jingle)) return false;
-                 fs::resize_file(jingle, fs::file_size(jingle) / 2);
-                 return true;
-             });
-         },
-         "",
-         {"AUDIO - Som danificado no arquivo de recursos: japanese_jingle.ogg - "},
-         300,
-         true},
-    };
-    for (const Caso& c : casos) {
-        SCOPED_TRACE(c.nome);
-        fs::remove_all("recursos.dad");
-        ASSERT_TRUE(c.danificar());
-        auto inicio = Relogio::now();
-        Resultado r = jogar(c.jogarMs);
-        double segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
-        ASSERT_TRUE(r.terminou) << "still running after " << segundos << " s\n" << r.erros;
-        ASSERT_FALSE(r.sinal) << r.erros;
-        EXPECT_LT(r.memoriaKB, MEMORIA_MAXIMA_KB);
-        if (!c.linha.empty()) {
-            EXPECT_FALSE(r.janela);
-            EXPECT_EQ(r.status, PRINCIPAL_SAIDA_FALHA) << r.erros;
-            EXPECT_EQ(r.erros, falha + c.linha + "\n");
-        } else {
-            EXPECT_TRUE(r.janela) << r.erros;
-            EXPECT_EQ(r.status, PRINCIPAL_SAIDA_OK) << r.erros;
-            EXPECT_EQ(r.erros.find("Erro ao abrir"), std::string::npos) << r.erros;
-            for (const std::string& aviso : c.avisos) {
-                size_t linha = r.erros.find(aviso);
-                EXPECT_NE(linha, std::string::npos) << aviso << "\n" << r.erros;
-                EXPECT_EQ(r.erros.find(aviso, linha + 1), std::string::npos) << "said once\n" << r.erros;
-            }
-            if (c.soAvisos) {
-                EXPECT_EQ(std::count(r.erros.begin(), r.erros.end(), '\n'), long(c.avisos.size())) << r.erros;
-            }
+    auto inicio = Relogio::now();
+    Resultado r = jogar(c.jogarMs);
+    double segundos = std::chrono::duration<double>(Relogio::now() - inicio).count();
+    ASSERT_TRUE(r.terminou) << "still running after " << segundos << " s\n" << r.erros;
+    ASSERT_FALSE(r.sinal) << r.erros;
+    EXPECT_LT(r.memoriaKB, MEMORIA_MAXIMA_KB);
+    if (!c.linha.empty()) {
+        EXPECT_FALSE(r.janela);
+        EXPECT_EQ(r.status, PRINCIPAL_SAIDA_FALHA) << r.erros;
+        EXPECT_EQ(r.erros, falha + c.linha + "\n");
+    } else {
+        EXPECT_TRUE(r.janela) << r.erros;
+        EXPECT_EQ(r.status, PRINCIPAL_SAIDA_OK) << r.erros;
+        EXPECT_EQ(r.erros.find("Erro ao abrir"), std::string::npos) << r.erros;
+        for (const std::string& aviso : c.avisos) {
+            size_t linha = r.erros.find(aviso);
+            EXPECT_NE(linha, std::string::npos) << aviso << "\n" << r.erros;
+            EXPECT_EQ(r.erros.find(aviso, linha + 1), std::string::npos) << "said once\n" << r.erros;
+        }
+        if (c.soAvisos) {
+            EXPECT_EQ(std::count(r.erros.begin(), r.erros.end(), '\n'), long(c.avisos.size())) << r.erros;
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Falhas, RecursosDanificados, testing::ValuesIn(casos), nomeDoCaso<Caso>);
 
 } // namespace
