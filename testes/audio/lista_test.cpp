@@ -6,6 +6,7 @@
 #include "arquivo/arquivo.h"
 #include "audio/lista.h"
 #include "engine/engine.h"
+#include "nome_do_caso.h"
 #include "plataforma/plataforma.h"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -225,54 +226,72 @@ std::string oggCortado(int segundos, double fracao) {
 // Data that gives out before the end its file announced (a damaged block of the archive reads the same:
 // nothing more until the next seek) ends the item where it gives out, and the list goes on by the item's
 // rule; an Ogg file cut short plays up to the cut. Each is recorded once, whichever thread finds it.
-TEST_F(ListaTeste, DataThatGivesOutEarlyIsRecordedOnceAndTheListGoesOnByTheItemsRule) {
-    NA_MEMORIA = {{"intacto.wav", wav(2, false)},
-                  {"interrompido.wav", wav(4, true)},
-                  {"cortado.ogg", oggCortado(4, 0.6)}};
-    struct {
-        const char* nome;
-        long repeticoes;
-        bool aoAdicionar;             // recorded as the item is added, before playing
-        const char* motivo;           // null: nothing recorded
-        std::vector<Esperado> ouvido; // then the stream ends
-        bool exato;
-    } casos[] = {
-        {"intacto.wav",
-         1,
-         false,
-         nullptr,
-         {{tom(0), 1000}, {tom(1), 1000}, {tom(0), 1000}, {tom(1), 1000}},
-         true},
-        {"interrompido.wav",
-         1,
-         false,
-         "o som se interrompe aos 2000 ms de 4000 ms",
-         {{tom(0), 1000}, {tom(1), 1000}, {tom(0), 1000}, {tom(1), 1000}},
-         true},
-        {"cortado.ogg", 0, true, "arquivo Ogg cortado: termina sem a pagina final", {{tom(0), 1000}}, false},
-    };
-    for (const auto& c : casos) {
-        SCOPED_TRACE(c.nome);
-        auto lista = std::make_unique<sf::Lista>(abrirNaMemoria);
-        ASSERT_EQ(lista->adicionarItem(const_cast<char*>(c.nome), 0, 0), 0);
-        ASSERT_TRUE(lista->mudarPulo(0, c.repeticoes));
-        std::vector<_audio_dano> danos = lista->pegarDanos();
-        EXPECT_EQ(danos.size(), c.aoAdicionar ? 1u : 0u);
-        lista->play();
-        EXPECT_GE(esperarFim(*lista, 8), 0) << "still playing";
-        for (const _audio_dano& d : lista->pegarDanos())
-            danos.push_back(d);
-        lista.reset();
+struct CasoDados {
+    const char* nome;
+    const char* arquivo;
+    long repeticoes;
+    bool aoAdicionar;             // recorded as the item is added, before playing
+    const char* motivo;           // null: nothing recorded
+    std::vector<Esperado> ouvido; // then the stream ends
+    bool exato;
+};
+const CasoDados casosDados[] = {
+    {"whole WAV",
+     "intacto.wav",
+     1,
+     false,
+     nullptr,
+     {{tom(0), 1000}, {tom(1), 1000}, {tom(0), 1000}, {tom(1), 1000}},
+     true},
+    {"WAV whose samples give out halfway",
+     "interrompido.wav",
+     1,
+     false,
+     "o som se interrompe aos 2000 ms de 4000 ms",
+     {{tom(0), 1000}, {tom(1), 1000}, {tom(0), 1000}, {tom(1), 1000}},
+     true},
+    {"Ogg cut short",
+     "cortado.ogg",
+     0,
+     true,
+     "arquivo Ogg cortado: termina sem a pagina final",
+     {{tom(0), 1000}},
+     false},
+};
 
-        EXPECT_EQ(danos.size(), c.motivo ? 1u : 0u);
-        if (c.motivo && !danos.empty()) {
-            EXPECT_EQ(danos[0].nome, c.nome);
-            EXPECT_EQ(danos[0].motivo, c.motivo);
-        }
-        std::string porque;
-        EXPECT_TRUE(conferir(trechos(lerCaptura()), c.ouvido, c.exato, 40, 30, &porque)) << porque;
+class DadosCurtos : public ListaTeste, public ::testing::WithParamInterface<CasoDados> {
+  protected:
+    void SetUp() override {
+        ListaTeste::SetUp();
+        NA_MEMORIA = {{"intacto.wav", wav(2, false)},
+                      {"interrompido.wav", wav(4, true)},
+                      {"cortado.ogg", oggCortado(4, 0.6)}};
     }
+};
+
+TEST_P(DadosCurtos, DataThatGivesOutEarlyIsRecordedOnceAndTheListGoesOnByTheItemsRule) {
+    const CasoDados& c = GetParam();
+    auto lista = std::make_unique<sf::Lista>(abrirNaMemoria);
+    ASSERT_EQ(lista->adicionarItem(const_cast<char*>(c.arquivo), 0, 0), 0);
+    ASSERT_TRUE(lista->mudarPulo(0, c.repeticoes));
+    std::vector<_audio_dano> danos = lista->pegarDanos();
+    EXPECT_EQ(danos.size(), c.aoAdicionar ? 1u : 0u);
+    lista->play();
+    EXPECT_GE(esperarFim(*lista, 8), 0) << "still playing";
+    for (const _audio_dano& d : lista->pegarDanos())
+        danos.push_back(d);
+    lista.reset();
+
+    EXPECT_EQ(danos.size(), c.motivo ? 1u : 0u);
+    if (c.motivo && !danos.empty()) {
+        EXPECT_EQ(danos[0].nome, c.arquivo);
+        EXPECT_EQ(danos[0].motivo, c.motivo);
+    }
+    std::string porque;
+    EXPECT_TRUE(conferir(trechos(lerCaptura()), c.ouvido, c.exato, 40, 30, &porque)) << porque;
 }
+
+INSTANTIATE_TEST_SUITE_P(Listas, DadosCurtos, ::testing::ValuesIn(casosDados), nomeDoCaso<CasoDados>);
 
 TEST_F(ListaTeste, StopInTheSecondItemThenPlayStartsAtTheFirstItemsStart) {
     auto lista = std::make_unique<sf::Lista>(abrir);
