@@ -102,7 +102,15 @@ const char* AUDIO_mudarVolumeGlobal(unsigned, long valor) {
     return nullptr;
 }
 
+// Lists, declared once per text a setter gives for a handle that names no list: each property's text says
+// which kind of change failed, and depth and distance share the volume's, as the placement they feed.
+constexpr char LISTA_INVALIDA_VOLUME[] = "Lista invalida ao mudar volume";
+constexpr char LISTA_INVALIDA_VELOCIDADE[] = "Lista invalida ao mudar velocidade";
+constexpr char LISTA_INVALIDA_LOCAL[] = "Lista invalida ao mudar local";
 using AUDIO_Listas = engine_propriedades<sf::Lista, AUDIO_pegarLista, LISTA_INVALIDA>;
+using AUDIO_ListasVolume = engine_propriedades<sf::Lista, AUDIO_pegarLista, LISTA_INVALIDA_VOLUME>;
+using AUDIO_ListasVelocidade = engine_propriedades<sf::Lista, AUDIO_pegarLista, LISTA_INVALIDA_VELOCIDADE>;
+using AUDIO_ListasLocal = engine_propriedades<sf::Lista, AUDIO_pegarLista, LISTA_INVALIDA_LOCAL>;
 using AUDIO_Configuracoes = engine_configuracoes<M, AUDIO_MODELO_LISTA>;
 
 // The stored volume also reaches the stream at once; the frame's placement scales it later.
@@ -144,13 +152,13 @@ static const char* AUDIO_registrarPropriedades() {
     if (!erro) erro = engine_registrarModelo(M, AUDIO_MODELO_LISTA);
     using L = sf::Lista;
     const _engine_registroPropriedade lista[] = {
-        AUDIO_Listas::propriedade<&L::volume, AUDIO_lista_mudarVolume>(AUDIO_LISTA_VOLUME, "volume"),
-        AUDIO_Listas::propriedade<&L::velocidade>(AUDIO_LISTA_VELOCIDADE, "velocidade"),
-        AUDIO_Listas::propriedade<&L::local>(AUDIO_LISTA_LOCAL, "local"),
-        AUDIO_Listas::propriedade<&L::x>(AUDIO_LISTA_X, "x", 'N'),
-        AUDIO_Listas::propriedade<&L::y>(AUDIO_LISTA_Y, "y", 'N'),
-        AUDIO_Listas::propriedade<&L::profundidade>(AUDIO_LISTA_PROFUNDIDADE, "profundidade", 'N'),
-        AUDIO_Listas::propriedade<&L::distancia>(AUDIO_LISTA_DISTANCIA, "distancia", 'N'),
+        AUDIO_ListasVolume::propriedade<&L::volume, AUDIO_lista_mudarVolume>(AUDIO_LISTA_VOLUME, "volume"),
+        AUDIO_ListasVelocidade::propriedade<&L::velocidade>(AUDIO_LISTA_VELOCIDADE, "velocidade"),
+        AUDIO_ListasLocal::propriedade<&L::local>(AUDIO_LISTA_LOCAL, "local"),
+        AUDIO_ListasLocal::propriedade<&L::x>(AUDIO_LISTA_X, "x", 'N'),
+        AUDIO_ListasLocal::propriedade<&L::y>(AUDIO_LISTA_Y, "y", 'N'),
+        AUDIO_ListasVolume::propriedade<&L::profundidade>(AUDIO_LISTA_PROFUNDIDADE, "profundidade", 'N'),
+        AUDIO_ListasVolume::propriedade<&L::distancia>(AUDIO_LISTA_DISTANCIA, "distancia", 'N'),
         AUDIO_Listas::propriedade<AUDIO_lista_pegarAcao, AUDIO_lista_agir>(AUDIO_LISTA_ACAO, "acao"),
     };
     if (!erro) erro = engine_registrarTabela(M, AUDIO_MODELO_LISTA, lista);

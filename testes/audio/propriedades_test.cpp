@@ -55,19 +55,27 @@ TEST_F(PropriedadesPublicadas, EachNumberReachesTheFieldItNames) {
     sf::Listener::setGlobalVolume(100.0f);
 }
 
-// A handle that names no list: every getter reads 0 and every setter gives the one text of the model,
-// whichever property it was.
+// A handle that names no list: every getter reads 0 and every setter says which kind of change failed.
 TEST_F(PropriedadesPublicadas, AHandleThatNamesNoListReadsZeroAndRefusesWrites) {
-    const unsigned propriedades[] = {
-        AUDIO_LISTA_VOLUME, AUDIO_LISTA_VELOCIDADE,   AUDIO_LISTA_LOCAL,     AUDIO_LISTA_X,
-        AUDIO_LISTA_Y,      AUDIO_LISTA_PROFUNDIDADE, AUDIO_LISTA_DISTANCIA, AUDIO_LISTA_ACAO,
+    struct {
+        unsigned numero;
+        const char* erro;
+    } casos[] = {
+        {AUDIO_LISTA_VOLUME, "Lista invalida ao mudar volume"},
+        {AUDIO_LISTA_VELOCIDADE, "Lista invalida ao mudar velocidade"},
+        {AUDIO_LISTA_LOCAL, "Lista invalida ao mudar local"},
+        {AUDIO_LISTA_X, "Lista invalida ao mudar local"},
+        {AUDIO_LISTA_Y, "Lista invalida ao mudar local"},
+        {AUDIO_LISTA_PROFUNDIDADE, "Lista invalida ao mudar volume"},
+        {AUDIO_LISTA_DISTANCIA, "Lista invalida ao mudar volume"},
+        {AUDIO_LISTA_ACAO, "Lista invalida"},
     };
     unsigned destruida = audio_criarLista();
     ASSERT_EQ(audio_destruirLista(destruida), nullptr);
     for (unsigned h : {destruida, 0u, 77u})
-        for (unsigned numero : propriedades) {
-            EXPECT_EQ(ler(numero, h), 0) << numero;
-            EXPECT_STREQ(escrever(numero, h, 5), "Lista invalida") << numero << " at " << h;
+        for (auto& c : casos) {
+            EXPECT_EQ(ler(c.numero, h), 0) << c.numero;
+            EXPECT_STREQ(escrever(c.numero, h, 5), c.erro) << c.numero << " at " << h;
         }
 }
 
