@@ -135,6 +135,9 @@ const unsigned CONTEUDO_QUANTIDADE_CHAMADAS = sizeof CONTEUDO_CHAMADAS / sizeof 
 // One entry for every call: a call added without its entry would read past the table.
 static_assert(sizeof CONTEUDO_CHAMADAS / sizeof *CONTEUDO_CHAMADAS == CONTEUDO_TOTAL_CHAMADAS);
 
+// The game's content is what the entities module registers when nobody names another.
+static const bool CONTEUDO_padrao = entidades_mudarRegistroPadrao(conteudo_registrar_entidades);
+
 const char* conteudo_registrar_entidades() {
     for (unsigned modelo = CONTEUDO_MODELO_SIMPLES; modelo <= CONTEUDO_MODELO_LEVEL_0; modelo++) {
         // The content names its models by these numbers: a model made under another would be called by

@@ -28,7 +28,8 @@ struct _entidades_entidade {
 
 struct {
     char log;
-    _entidades_registro registrar; // the content's registration, run at start
+    _entidades_registro registrar; // the registration given for the next starts
+    _entidades_registro padrao;    // the one a content library installs for itself, run when none was given
     unsigned modelos;              // persistent vector of _entidades_modelo; handle = position
     unsigned entidades;            // persistent vector of _entidades_entidade; handle = position + 1
 } ENTIDADES;
@@ -67,8 +68,9 @@ const char* entidades_iniciar(char log) {
     }
     // Timed events, collisions and input call entity functions from below, through the engine.
     engine_mudarChamador(entidades_entidade_chamarFuncao);
-    if (ENTIDADES.registrar) {
-        if (const char* erro = ENTIDADES.registrar()) {
+    _entidades_registro registrar = ENTIDADES.registrar ? ENTIDADES.registrar : ENTIDADES.padrao;
+    if (registrar) {
+        if (const char* erro = registrar()) {
             // A game that could not build its content would start as an empty window: say why instead.
             ENTIDADES_logar(erro, -1);
             return erro;
@@ -158,6 +160,11 @@ unsigned entidades_destruirEntidade(unsigned entidade) {
 
 void entidades_mudarRegistro(_entidades_registro registrar) {
     ENTIDADES.registrar = registrar;
+}
+
+bool entidades_mudarRegistroPadrao(_entidades_registro registrar) {
+    ENTIDADES.padrao = registrar;
+    return true;
 }
 
 unsigned entidades_finalizar() {

@@ -7,7 +7,8 @@
 typedef void (*_entidades_funcao)(unsigned entidade);
 
 // Registers module 7, installs the engine's dispatcher of entity functions, and runs the registration
-// given to entidades_mudarRegistro (the game's content). Null, the engine's refusal composed after "Não foi
+// given to entidades_mudarRegistro, else the default one a content library installed (the game's content
+// when it is linked in). Null, the engine's refusal composed after "Não foi
 // possivel registrar o modulo de entidades: ", "Memoria insuficiente", or the registration's own error.
 const char* entidades_iniciar(char log);
 // A new model; inicio (may be null) is called for every entity created from it. Returns its handle, or 0
@@ -28,6 +29,10 @@ unsigned entidades_destruirEntidade(unsigned entidade);
 unsigned entidades_finalizar();
 
 // The registration entidades_iniciar runs: the program gives the game's content; tests of the modules give
-// their own, or none (null), to start from an empty world. Kept across starts.
+// their own to start from an empty world; null goes back to the default. Kept across starts.
 typedef const char* (*_entidades_registro)();
 void entidades_mudarRegistro(_entidades_registro registrar);
+// The registration run when none was given: a content library installs its own as it is loaded, so a
+// program that starts the modules itself, in order, still gets the game, while the engine links without
+// it. Returns true (for use in a static initialiser).
+bool entidades_mudarRegistroPadrao(_entidades_registro registrar);
