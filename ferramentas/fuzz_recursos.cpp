@@ -6,9 +6,9 @@
 // reaches our code, the allocator or the process shows.
 #include "arquivo/arquivo.h"
 #include "engine/engine.h"
+#include "ferramentas/apoio/memoria.h"
 #include "plataforma/plataforma.h"
 #include "plataforma/plataforma_interno.h"
-#include "ferramentas/apoio/memoria.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics/Image.hpp>

@@ -1,5 +1,5 @@
-#include "ferramentas/apoio/arquivos.h"
 #include "falhas/alocacao.h"
+#include "ferramentas/apoio/arquivos.h"
 #include "ferramentas/apoio/memoria.h"
 #include "plataforma/plataforma.h"
 
