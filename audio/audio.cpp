@@ -212,11 +212,11 @@ static void AUDIO_avisarSemSom() {
 
 // The start's result is only 1 or 0: the reason goes to the engine for the program to print.
 static int AUDIO_recusarInicio(const char* erro) {
-    AUDIO_logar("Falha ao iniciar m\xF3"
-                "dulo de audio",
-                -1);
-    AUDIO_logar(erro, -1);
-    engine_mudarFalhaInicio(M, erro);
+    auto logar = [](const char* texto, long valor) { AUDIO_logar(texto, static_cast<int>(valor)); };
+    engine_recusarInicio(M, logar,
+                         "Falha ao iniciar m\xF3"
+                         "dulo de audio",
+                         erro);
     return 0;
 }
 

@@ -26,11 +26,10 @@ static const char* DADOS_registrarModelos() {
 }
 
 static const char* DADOS_recusarInicio(const char* erro) {
-    DADOS_logar("Falha ao iniciar m\xF3"
-                "dulo de dados",
-                -1);
-    DADOS_logar(erro, -1);
-    return erro;
+    return engine_recusarInicio(ENGINE_MODULO_DADOS, DADOS_logar,
+                                "Falha ao iniciar m\xF3"
+                                "dulo de dados",
+                                erro);
 }
 
 const char* dados_iniciar(char log) {

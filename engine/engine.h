@@ -221,6 +221,10 @@ const char* engine_comporErro(const char* prefixo, const char* erro);
 // started, or recorded nothing, since engine_iniciar. The text is kept as given, never freed.
 void engine_mudarFalhaInicio(unsigned modulo, const char* motivo);
 const char* engine_pegarFalhaInicio(unsigned modulo);
+// A module's start giving up: through the module's own log function, its failure line (falha) and then the
+// reason; the reason is recorded as above. Returns erro.
+const char* engine_recusarInicio(unsigned modulo, void (*logar)(const char* texto, long valor),
+                                 const char* falha, const char* erro);
 
 // --- Calls upward: entity functions by name ---
 

@@ -28,6 +28,14 @@ void engine_mudarFalhaInicio(unsigned modulo, const char* motivo) {
     if (modulo <= ENGINE_MODULOS_MAXIMO) ENGINE.falhasInicio[modulo] = motivo;
 }
 
+const char* engine_recusarInicio(unsigned modulo, void (*logar)(const char*, long), const char* falha,
+                                 const char* erro) {
+    logar(falha, -1);
+    logar(erro, -1);
+    engine_mudarFalhaInicio(modulo, erro);
+    return erro;
+}
+
 const char* engine_pegarFalhaInicio(unsigned modulo) {
     return modulo <= ENGINE_MODULOS_MAXIMO ? ENGINE.falhasInicio[modulo] : nullptr;
 }

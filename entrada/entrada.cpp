@@ -299,11 +299,10 @@ sf::Vector2i ENTRADA_lerPonteiro() {
 // The start's result is only 1 or 0: the reason goes to the engine for the program to print. Nothing
 // runs after a refusal: updates and subscriptions wait for a start that succeeds.
 static int ENTRADA_recusarInicio(const char* erro) {
-    ENTRADA_logar("Falha ao iniciar m\xF3"
-                  "dulo de entrada",
-                  -1);
-    ENTRADA_logar(erro, -1);
-    engine_mudarFalhaInicio(M, erro);
+    engine_recusarInicio(M, ENTRADA_logar,
+                         "Falha ao iniciar m\xF3"
+                         "dulo de entrada",
+                         erro);
     return 0;
 }
 

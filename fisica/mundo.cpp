@@ -98,11 +98,11 @@ const char* FISICA_criarColecoes() {
 
 // The start's result is only 1 or 0: the reason goes to the engine for the program to print.
 int FISICA_recusarInicio(const char* erro) {
-    FISICA_logar("Falha ao iniciar m\xF3"
-                 "dulo de f\xEDsica",
-                 -1);
-    FISICA_logar(erro, -1);
-    engine_mudarFalhaInicio(ENGINE_MODULO_FISICA, erro);
+    engine_recusarInicio(ENGINE_MODULO_FISICA, FISICA_logar,
+                         "Falha ao iniciar m\xF3"
+                         "dulo de f\xED"
+                         "sica",
+                         erro);
     return 0;
 }
 
@@ -112,7 +112,8 @@ int fisica_iniciar(char logar, int taxa) {
     (void)taxa;
     FISICA.logar = logar;
     FISICA_logar("Iniciando m\xF3"
-                 "dulo de f\xEDsica",
+                 "dulo de f\xED"
+                 "sica",
                  -1);
     if (const char* erro = engine_registrarModulo(ENGINE_MODULO_FISICA)) return FISICA_recusarInicio(erro);
     FISICA.colisaoAtual = 0;
@@ -130,7 +131,8 @@ int fisica_iniciar(char logar, int taxa) {
     FISICA.adiadas.clear();
     if (const char* erro = FISICA_criarColecoes()) return FISICA_recusarInicio(erro);
     FISICA_logar("M\xF3"
-                 "dulo de f\xEDsica iniciado com sucesso",
+                 "dulo de f\xED"
+                 "sica iniciado com sucesso",
                  -1);
     return 1;
 }
@@ -138,7 +140,8 @@ int fisica_iniciar(char logar, int taxa) {
 int fisica_atualizar(int passo) {
     FISICA.tempoAtual += passo;
     FISICA_logar("Atualizando m\xF3"
-                 "dulo de f\xEDsica com tempo atual",
+                 "dulo de f\xED"
+                 "sica com tempo atual",
                  (long)FISICA.tempoAtual);
     FISICA_ConfiguracoesCorpo::configurar(FISICA.tempoAtual, passo);
     FISICA_ConfiguracoesFigura::configurar(FISICA.tempoAtual, passo);
@@ -211,7 +214,8 @@ int fisica_finalizar() {
     FISICA.algoritmo2d = nullptr;
     FISICA.adiadas.clear();
     FISICA_logar("M\xF3"
-                 "dulo de f\xEDsica finalizado",
+                 "dulo de f\xED"
+                 "sica finalizado",
                  -1);
     return 1;
 }

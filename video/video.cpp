@@ -50,12 +50,12 @@ static const char* VIDEO_registrarPropriedades() {
 }
 
 static const char* VIDEO_recusarInicio(const char* erro) {
-    VIDEO_logar("Falha ao iniciar m\xF3"
-                "dulo de v\xED"
-                "deo",
-                -1);
-    VIDEO_logar(erro, -1);
-    return erro;
+    auto logar = [](const char* texto, long valor) { VIDEO_logar(texto, static_cast<int>(valor)); };
+    return engine_recusarInicio(ENGINE_MODULO_VIDEO, logar,
+                                "Falha ao iniciar m\xF3"
+                                "dulo de v\xED"
+                                "deo",
+                                erro);
 }
 
 const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWindow* janela) {
