@@ -22,7 +22,33 @@ const _entidades_funcao CONTEUDO_INICIOS[] = {
 };
 static_assert(sizeof CONTEUDO_INICIOS / sizeof *CONTEUDO_INICIOS == CONTEUDO_MODELO_LEVEL_0);
 
+// The program's choices, and whether effects are held back for now.
+struct _conteudo_estado {
+    _conteudo_opcoes opcoes = {'N', 'S'};
+    char silencio = 'N';
+} CONTEUDO_ESTADO;
+
 } // namespace
+
+void conteudo_mudarOpcoes(const _conteudo_opcoes* opcoes) {
+    CONTEUDO_ESTADO.opcoes = opcoes ? *opcoes : _conteudo_opcoes{'N', 'S'};
+}
+
+const _conteudo_opcoes* conteudo_pegarOpcoes() {
+    return &CONTEUDO_ESTADO.opcoes;
+}
+
+void conteudo_mudarSilencio(char silencio) {
+    CONTEUDO_ESTADO.silencio = silencio;
+}
+
+bool CONTEUDO_efeitosLigados() {
+    return CONTEUDO_ESTADO.opcoes.efeitos != 'N' && CONTEUDO_ESTADO.silencio != 'S';
+}
+
+bool CONTEUDO_assistido() {
+    return CONTEUDO_ESTADO.opcoes.assistido == 'S';
+}
 
 // In each model's order of registration.
 const _conteudo_funcao CONTEUDO_FUNCOES[] = {

@@ -32,6 +32,18 @@ inline constexpr char CONTEUDO_ANM_BOTAO_SOLTO[] = "anm bot\xC3\xA3"
 // a function, or "Nivel nao criado". Given to entidades_mudarRegistro by the program.
 const char* conteudo_registrar_entidades();
 
+// Choices the program passes to the game from its command line. Each is off by default, and the game
+// with every choice off is the game as it always was.
+struct _conteudo_opcoes {
+    char assistido; // 'S': a size clock, blinking before each change, the big zoom kept, times at the end
+    char efeitos;   // 'N': no sound effects (the music still plays)
+};
+// Read when the level is built and whenever an effect would play. Null restores the defaults.
+void conteudo_mudarOpcoes(const _conteudo_opcoes* opcoes);
+const _conteudo_opcoes* conteudo_pegarOpcoes();
+// While 'S' no sound effect starts: a level run ahead unheard (a restart's skipped opening) stays silent.
+void conteudo_mudarSilencio(char silencio);
+
 // Functions are called by name, and the entities module finds a name only among the functions of the
 // receiving entity's model: a name that model never registered is silently not called. The content
 // lists both sides, what it registers and every name it calls, schedules or subscribes, so that a test

@@ -12,6 +12,13 @@
 #include "tempo/tempo.h"
 #include "video/video.h"
 
+// --- The program's choices (conteudo_mudarOpcoes) ---
+
+// Whether a sound effect may start now: effects are on and nothing holds them back.
+bool CONTEUDO_efeitosLigados();
+// Whether the assisted mode is on.
+bool CONTEUDO_assistido();
+
 // --- Layers (impression "camada"): higher is drawn above ---
 
 enum : long {
