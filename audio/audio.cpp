@@ -37,7 +37,7 @@ constexpr char LISTA_INVALIDA[] = "Lista invalida";
 // object and closed with the last.
 struct AUDIO_Dispositivo : sf::AlResource {};
 
-_audio_estado AUDIO = {'N', 'N', 'N', {}, 0, 0, nullptr, {}};
+_audio_estado AUDIO = {'N', 'N', 'N', {}, 0, 0, nullptr, {}, 1000, 'N', {}};
 
 int AUDIO_logar(const char* texto, int valor) {
     engine_logar(AUDIO.log, "AUDIO - %s", texto, valor);
@@ -93,12 +93,17 @@ static float AUDIO_percentual(long decimos) {
 // ---------------------------------------------------------------------------------------------------
 
 long AUDIO_pegarVolumeGlobal(unsigned) {
-    // Rounded: 33.3 % is held as 33.2999992 and would read back as 332.
-    return std::lround(sf::Listener::getGlobalVolume() * 10.0f);
+    return AUDIO.volumeGlobal;
+}
+
+// The listener hears the game's volume unless everything is muted.
+static void AUDIO_aplicarVolumeGlobal() {
+    sf::Listener::setGlobalVolume(AUDIO.mudo == 'S' ? 0.f : static_cast<float>(AUDIO.volumeGlobal) * 0.1f);
 }
 
 const char* AUDIO_mudarVolumeGlobal(unsigned, long valor) {
-    sf::Listener::setGlobalVolume(static_cast<float>(std::clamp(valor, 0L, 1000L)) * 0.1f);
+    AUDIO.volumeGlobal = std::clamp(valor, 0L, 1000L);
+    AUDIO_aplicarVolumeGlobal();
     return nullptr;
 }
 
@@ -227,6 +232,11 @@ int audio_iniciar(char log) {
                 -1);
     if (const char* erro = engine_registrarModulo(M)) return AUDIO_recusarInicio(erro);
     AUDIO.relogio = 0;
+    // Rounded: 33.3 % is held as 33.2999992 and would read back as 332. A mute never outlives its run.
+    bool mudo = AUDIO.mudo == 'S';
+    AUDIO.mudo = 'N';
+    if (!mudo) AUDIO.volumeGlobal = std::lround(sf::Listener::getGlobalVolume() * 10.0f);
+    AUDIO.pausadas.clear();
     AUDIO.listas = engine_criarVetorPersistente(M);
     if (!AUDIO.listas) return AUDIO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
     AUDIO.avisados.clear();
@@ -236,6 +246,7 @@ int audio_iniciar(char log) {
     } catch (const std::bad_alloc&) {
         return AUDIO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
     }
+    if (mudo) AUDIO_aplicarVolumeGlobal();
     AUDIO.ativo = 'S';
     AUDIO_logar("M\xF3"
                 "dulo de audio iniciado com sucesso",
@@ -511,4 +522,50 @@ unsigned audio_lista_pegarQuantidadeItens(unsigned int lista) {
 char audio_lista_pegarTocando(unsigned int lista) {
     sf::Lista* l = AUDIO_pegarLista(lista);
     return l && l->getStatus() == sf::SoundSource::Playing ? 'S' : 'N';
+}
+
+// ---------------------------------------------------------------------------------------------------
+// The program's hold on every sound: pause, mute, and a restart's clearing
+// ---------------------------------------------------------------------------------------------------
+
+int audio_mudarPausa(char pausado) {
+    if (pausado == 'S') {
+        if (!AUDIO.pausadas.empty()) return 1; // already held: the lists paused then stay the ones to resume
+        for (unsigned h = engine_vetorPersistente_pegarTamanho(M, AUDIO.listas); h >= 1; h--)
+            if (audio_lista_pegarTocando(h) == 'S' && !audio_lista_pausar(h)) AUDIO.pausadas.push_back(h);
+        return 1;
+    }
+    for (unsigned lista : AUDIO.pausadas)
+        audio_lista_reproduzir(lista);
+    AUDIO.pausadas.clear();
+    return 1;
+}
+
+int audio_mudarMudo(char mudo) {
+    AUDIO.mudo = mudo == 'S' ? 'S' : 'N';
+    AUDIO_aplicarVolumeGlobal();
+    return 1;
+}
+
+char audio_pegarMudo() {
+    return AUDIO.mudo == 'S' ? 'S' : 'N';
+}
+
+unsigned audio_pegarQuantidadeListas() {
+    return engine_vetorPersistente_pegarQuantidade(M, AUDIO.listas);
+}
+
+void audio_descartarObjetos(unsigned manter) {
+    AUDIO.pausadas.clear();
+    for (unsigned h = engine_vetorPersistente_pegarTamanho(M, AUDIO.listas); h >= 1; h--)
+        if (h != manter) audio_destruirLista(h);
+    sf::Lista* l = AUDIO_pegarLista(manter);
+    if (!l) return;
+    // The kept list plays on as it is, driven by nothing of the game that made it.
+    while (engine_vetorInteiro_pegarTamanho(M, l->configuracoes) > 0) {
+        unsigned aplicada = static_cast<unsigned>(engine_vetorInteiro_pegarNumero(M, l->configuracoes, 1));
+        if (AUDIO_Configuracoes::pegarPosicao(aplicada) == manter) audio_cancelarConfigLista(aplicada);
+        AUDIO_esquecerAplicacao(l, aplicada);
+    }
+    engine_config_cancelarPosicao(M, AUDIO_MODELO_LISTA, manter);
 }

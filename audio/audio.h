@@ -79,6 +79,21 @@ const char* audio_destruirLista(unsigned int lista);
 int audio_mudarVolumeGlobal(int valor);
 int audio_pegarVolumeGlobal();
 
+// --- The program's hold on every sound ---
+
+// 'S' pauses every list playing now; 'N' plays those again (a list destroyed meanwhile is skipped).
+// Pausing twice keeps the first set. Returns 1.
+int audio_mudarPausa(char pausado);
+// 'S' silences everything at once whatever the global volume, which it keeps for 'N'. A new start
+// unmutes. Returns 1.
+int audio_mudarMudo(char mudo);
+char audio_pegarMudo();
+// Lists not yet destroyed.
+unsigned audio_pegarQuantidadeListas();
+// Destroys every list but `manter` (0 for none), which plays on as it is, freed of every configuration
+// driving it: a game building its world again keeps its music going.
+void audio_descartarObjetos(unsigned manter);
+
 // --- Configurations of lists (model AUDIO_MODELO_LISTA) ---
 
 unsigned int audio_configurarLista();

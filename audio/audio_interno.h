@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 struct AUDIO_Dispositivo;
 
@@ -19,6 +20,9 @@ struct _audio_estado {
     unsigned listas;                // persistent vector of sf::Lista; handle = position
     AUDIO_Dispositivo* dispositivo; // keeps the sound library's device open while the module runs
     std::set<std::string> avisados; // sound names already reported missing or damaged
+    long volumeGlobal;              // the global volume the game set, 0..1000, whatever the mute
+    char mudo;                      // 'S' while every sound is muted (audio_mudarMudo)
+    std::vector<unsigned> pausadas; // lists audio_mudarPausa paused, to play again on resuming
 };
 
 extern _audio_estado AUDIO;

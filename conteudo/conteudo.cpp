@@ -26,6 +26,7 @@ static_assert(sizeof CONTEUDO_INICIOS / sizeof *CONTEUDO_INICIOS == CONTEUDO_MOD
 struct _conteudo_estado {
     _conteudo_opcoes opcoes = {'N', 'S'};
     char silencio = 'N';
+    unsigned musicaMantida = 0; // the list the next level built plays its music in; 0: a new one
 } CONTEUDO_ESTADO;
 
 } // namespace
@@ -44,6 +45,20 @@ void conteudo_mudarSilencio(char silencio) {
 
 bool CONTEUDO_efeitosLigados() {
     return CONTEUDO_ESTADO.opcoes.efeitos != 'N' && CONTEUDO_ESTADO.silencio != 'S';
+}
+
+void conteudo_manterMusica(unsigned lista) {
+    CONTEUDO_ESTADO.musicaMantida = lista;
+}
+
+unsigned conteudo_pegarMusica() {
+    return static_cast<unsigned>(dados_pegarVariavel(0, CONTEUDO_VAR_MUSICA, 0));
+}
+
+unsigned CONTEUDO_tomarMusicaMantida() {
+    unsigned lista = CONTEUDO_ESTADO.musicaMantida;
+    CONTEUDO_ESTADO.musicaMantida = 0;
+    return lista;
 }
 
 bool CONTEUDO_assistido() {

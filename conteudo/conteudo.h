@@ -27,6 +27,9 @@ inline constexpr char CONTEUDO_ANM_BOTAO_PRESSIONADO[] = "anm bot\xC3\xA3"
 inline constexpr char CONTEUDO_ANM_BOTAO_SOLTO[] = "anm bot\xC3\xA3"
                                                    "o solto";
 
+// The opening, ms: the player steers from then on.
+enum { CONTEUDO_MS_ABERTURA = 12500 };
+
 // Creates the models with their named functions, then the level entity, which builds level 0. Null, or
 // why the content could not be registered: "Modelo do conteudo nao criado", the entities module's text for
 // a function, or "Nivel nao criado". Given to entidades_mudarRegistro by the program.
@@ -43,6 +46,12 @@ void conteudo_mudarOpcoes(const _conteudo_opcoes* opcoes);
 const _conteudo_opcoes* conteudo_pegarOpcoes();
 // While 'S' no sound effect starts: a level run ahead unheard (a restart's skipped opening) stays silent.
 void conteudo_mudarSilencio(char silencio);
+
+// A level built again in the same run keeps the music going: the list it plays in, taken before the old
+// level is destroyed (0 before the level made it), is handed to the next level built, which plays it on
+// instead of starting its opening's jingle and music.
+unsigned conteudo_pegarMusica();
+void conteudo_manterMusica(unsigned lista);
 
 // Functions are called by name, and the entities module finds a name only among the functions of the
 // receiving entity's model: a name that model never registered is silently not called. The content

@@ -16,6 +16,8 @@
 
 // Whether a sound effect may start now: effects are on and nothing holds them back.
 bool CONTEUDO_efeitosLigados();
+// The list conteudo_manterMusica handed over, once: 0 when none was, or when it was taken already.
+unsigned CONTEUDO_tomarMusicaMantida();
 // Whether the assisted mode is on.
 bool CONTEUDO_assistido();
 
@@ -51,6 +53,10 @@ enum : long {
 // --- Transparency, thousandths ---
 
 enum : long { CONTEUDO_OPACO = 0, CONTEUDO_TRANSPARENTE = 1000 };
+
+// --- Sound volumes, tenths of a percent ---
+
+enum : long { CONTEUDO_VOLUME_MUSICA = 500 }; // the level's music once it has risen
 
 // --- The character's sizes, as "tamanho" and as the index of "plataforma" (ground for that size) ---
 
@@ -94,19 +100,20 @@ enum : long {
 // --- Timings, milliseconds ---
 
 enum : long {
-    CONTEUDO_MS_POR_COLUNA = 100,         // one frame of the character's walking and turning
-    CONTEUDO_MS_AGACHAR = 300,            // the crouch before a jump's take-off
-    CONTEUDO_MS_CICLO_TAMANHO = 10000,    // small, then big, then small...
-    CONTEUDO_MS_ABERTURA_BRANCO = 12000,  // the opening's white screen, and the music's silent start
-    CONTEUDO_MS_ABERTURA_SUBIDA = 2000,   // then the white fades out and the music rises
-    CONTEUDO_MS_ABERTURA_PAUSA = 12500,   // the player's input is held until then
-    CONTEUDO_MS_PONTE_ABERTA = 1500,      // a bridge stays open
-    CONTEUDO_MS_PONTE_GIRO = 500,         // a bridge half swings
-    CONTEUDO_MS_TRAMPOLIM_DESCIDA = 1000, // the board goes fully down
-    CONTEUDO_MS_CAIXA_ESPERA = 500,       // the text box waits, then fades in over as long again
-    CONTEUDO_MS_CAIXA_MOSTRADA = 1000,    // from the character's contact until a key dismisses the box
-    CONTEUDO_MS_CAIXA_SAIDA = 500,        // the box fades out, then the player gets the input back
-    CONTEUDO_MS_FIM_DONUT = 2000,         // from an end's contact until the character is switched off
+    CONTEUDO_MS_POR_COLUNA = 100,        // one frame of the character's walking and turning
+    CONTEUDO_MS_AGACHAR = 300,           // the crouch before a jump's take-off
+    CONTEUDO_MS_CICLO_TAMANHO = 10000,   // small, then big, then small...
+    CONTEUDO_MS_ABERTURA_BRANCO = 12000, // the opening's white screen, and the music's silent start
+    CONTEUDO_MS_ABERTURA_SUBIDA = 2000,  // then the white fades out and the music rises
+    CONTEUDO_MS_ABERTURA_PAUSA = CONTEUDO_MS_ABERTURA, // the player's input is held until then
+    CONTEUDO_MS_MUSICA_VOLTA = 1000,                   // the music kept through a restart rises back
+    CONTEUDO_MS_PONTE_ABERTA = 1500,                   // a bridge stays open
+    CONTEUDO_MS_PONTE_GIRO = 500,                      // a bridge half swings
+    CONTEUDO_MS_TRAMPOLIM_DESCIDA = 1000,              // the board goes fully down
+    CONTEUDO_MS_CAIXA_ESPERA = 500,                    // the text box waits, then fades in over as long again
+    CONTEUDO_MS_CAIXA_MOSTRADA = 1000, // from the character's contact until a key dismisses the box
+    CONTEUDO_MS_CAIXA_SAIDA = 500,     // the box fades out, then the player gets the input back
+    CONTEUDO_MS_FIM_DONUT = 2000,      // from an end's contact until the character is switched off
 };
 
 // --- Variable names. Global ones are owned by entity 0. ---

@@ -16,9 +16,21 @@ void CONTEUDO_aplicarLista(unsigned config, unsigned lista) {
     engine_config_aplicar(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, config, lista, tempo_tempoAtual());
 }
 
-} // namespace
+// A level built again plays on in the music of the one before, risen back in a second whatever the end
+// sequence had done to it, and skips the opening's jingle.
+bool CONTEUDO_continuarMusica() {
+    unsigned musica = CONTEUDO_tomarMusicaMantida();
+    if (!musica || audio_lista_pegarQuantidadeItens(musica) == 0) return false;
+    unsigned subida = audio_configurarLista();
+    audio_config_passarTempo(subida, CONTEUDO_MS_MUSICA_VOLTA);
+    audio_config_mudarVolume(subida, CONTEUDO_VOLUME_MUSICA);
+    CONTEUDO_aplicarLista(subida, musica);
+    if (audio_lista_pegarTocando(musica) != 'S') audio_lista_reproduzir(musica);
+    dados_mudarVariavel(0, CONTEUDO_VAR_MUSICA, static_cast<long>(musica), 0);
+    return true;
+}
 
-void CONTEUDO_jogador_criarSons() {
+void CONTEUDO_criarMusicaDaAbertura() {
     // Seconds 2 to 12 of the jingle, at half volume, from 2.5 s: with the logo.
     unsigned jingle = audio_criarLista();
     audio_lista_adicionarItem(jingle, const_cast<char*>("japanese_jingle.ogg"), 2000, 12000);
@@ -37,9 +49,15 @@ void CONTEUDO_jogador_criarSons() {
     audio_config_passarTempo(configMusica, CONTEUDO_MS_ABERTURA_BRANCO);
     audio_config_reproduzir(configMusica);
     audio_config_passarTempo(configMusica, CONTEUDO_MS_ABERTURA_SUBIDA);
-    audio_config_mudarVolume(configMusica, 500);
+    audio_config_mudarVolume(configMusica, CONTEUDO_VOLUME_MUSICA);
     CONTEUDO_aplicarLista(configMusica, musica);
     dados_mudarVariavel(0, CONTEUDO_VAR_MUSICA, static_cast<long>(musica), 0);
+}
+
+} // namespace
+
+void CONTEUDO_jogador_criarSons() {
+    if (!CONTEUDO_continuarMusica()) CONTEUDO_criarMusicaDaAbertura();
 
     // The end music, started by an end of the level.
     unsigned fim = audio_criarLista();

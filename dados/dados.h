@@ -59,6 +59,12 @@ unsigned dados_variavel_pegarTamanho(unsigned dono, const char* nome, unsigned n
 // Removes the variable (n = 0) or one sub-value with everything below it.
 unsigned dados_destruirVariavel(unsigned dono, const char* nome, unsigned n, ...);
 
+// Destroys every variable of every owner, the global ones (owner 0) included, and every random number: a
+// game building its world again finds none of the old world's values under its new entities' handles.
+void dados_descartarObjetos();
+// Top-level variables and random numbers not yet destroyed.
+unsigned dados_pegarQuantidadeVariaveis();
+
 // --- Configurations of variables (timed scripts of their values) ---
 
 unsigned dados_configurarVariavel();

@@ -7,6 +7,7 @@
 #include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 struct _dados_variavel {
     long valor;                // top level: the module's side of engine property (6, 1, 1)
@@ -203,4 +204,27 @@ unsigned dados_destruirVariavel(unsigned dono, const char* nome, unsigned n, ...
         pai->filhos = 0;
     }
     return 0;
+}
+
+void dados_descartarObjetos() {
+    for (unsigned slot = engine_vetorPonteiro_pegarTamanho(M, DADOS.donos); slot >= 1; slot--) {
+        auto indice = static_cast<unsigned>(
+            reinterpret_cast<uintptr_t>(engine_vetorPonteiro_pegarPonteiro(M, DADOS.donos, slot)));
+        if (!indice) continue;
+        const char* nome = nullptr;
+        // The name belongs to the index, which the removal frees: the first entry is taken again each time.
+        while (engine_vetorPonteiro_indice_pegarEntrada(M, indice, 1, &nome) && nome) {
+            std::string copia = nome;
+            dados_destruirVariavel(slot - 1, copia.c_str(), 0);
+            if (DADOS_buscar(slot - 1, copia.c_str())) break; // a refusal must not loop for ever
+        }
+        // The owner's empty index stays for the next entity given its handle.
+    }
+    for (unsigned h = engine_vetorPersistente_pegarTamanho(M, DADOS.aleatorios); h >= 1; h--)
+        dados_destruirNumeroAleatorio(h);
+}
+
+unsigned dados_pegarQuantidadeVariaveis() {
+    return engine_vetorPersistente_pegarQuantidade(M, DADOS.valores) +
+           engine_vetorPersistente_pegarQuantidade(M, DADOS.aleatorios);
 }

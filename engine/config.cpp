@@ -343,3 +343,18 @@ unsigned engine_modelo_pegarQuantidadeConfiguracoes(unsigned modulo, unsigned mo
 unsigned engine_modelo_pegarQuantidadeAplicacoes(unsigned modulo, unsigned modelo) {
     return ENGINE_contarNoModelo(modulo, modelo, &_engine_modelo::aplicacoes);
 }
+
+void engine_descartarObjetos() {
+    for (unsigned m = 1; m <= ENGINE.modulos.quantidade; m++) {
+        _engine_modulo* modulo = ENGINE_pegarModulo(m);
+        if (!modulo) continue;
+        for (unsigned i = 1; i <= modulo->modelos.quantidade; i++) {
+            auto* modelo = static_cast<_engine_modelo*>(ENGINE_pegarPonteiro(&modulo->modelos, i));
+            if (!modelo) continue;
+            for (unsigned c = modelo->configuracoes.quantidade; c >= 1; c--)
+                if (ENGINE_pegarPersistente(&modelo->configuracoes, c)) engine_destruirConfig(m, i, c);
+        }
+    }
+    for (unsigned r = ENGINE.recursos.quantidade; r >= 1; r--)
+        if (ENGINE_pegarPersistente(&ENGINE.recursos, r)) engine_destruirRecurso(r);
+}

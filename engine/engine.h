@@ -193,6 +193,10 @@ const char* engine_destruirConfig(unsigned modulo, unsigned modelo, unsigned con
 // Brings every application of the model up to module time `agora`; `passo` is the time since the last call.
 const char* engine_config_configurar(unsigned modulo, unsigned modelo, unsigned long agora, int passo);
 
+// Destroys every configuration of every model (cancelling its applications) and every resource: once the
+// modules have destroyed their objects, what is left of a game's world in the registry.
+void engine_descartarObjetos();
+
 // --- Live counts over every module, for checks that a long run does not pile records up ---
 
 // Configurations not yet destroyed.

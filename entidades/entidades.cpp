@@ -12,6 +12,7 @@
 #include "tempo/tempo.h"
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -49,6 +50,25 @@ _entidades_entidade* ENTIDADES_entidade(unsigned entidade) {
                                                                        ENTIDADES.entidades, entidade - 1);
 }
 
+// A name index owns its entries and their names, which destroying the vector leaves behind.
+void ENTIDADES_esvaziarFuncoes(unsigned funcoes) {
+    const char* nome = nullptr;
+    while (engine_vetorPonteiro_indice_pegarEntrada(ENGINE_MODULO_ENTIDADES, funcoes, 1, &nome) && nome) {
+        std::string copia = nome; // freed by the removal that takes it
+        if (engine_vetorPonteiro_indice_removerPonteiro(ENGINE_MODULO_ENTIDADES, funcoes, copia.c_str(), 'N'))
+            break;
+    }
+}
+
+// Runs the registration given, else the default one.
+const char* ENTIDADES_registrar() {
+    _entidades_registro registrar = ENTIDADES.registrar ? ENTIDADES.registrar : ENTIDADES.padrao;
+    const char* erro = registrar ? registrar() : nullptr;
+    // A game that could not build its content would start as an empty window: say why instead.
+    if (erro) ENTIDADES_logar(erro, -1);
+    return erro;
+}
+
 } // namespace
 
 const char* entidades_iniciar(char log) {
@@ -68,14 +88,7 @@ const char* entidades_iniciar(char log) {
     }
     // Timed events, collisions and input call entity functions from below, through the engine.
     engine_mudarChamador(entidades_entidade_chamarFuncao);
-    _entidades_registro registrar = ENTIDADES.registrar ? ENTIDADES.registrar : ENTIDADES.padrao;
-    if (registrar) {
-        if (const char* erro = registrar()) {
-            // A game that could not build its content would start as an empty window: say why instead.
-            ENTIDADES_logar(erro, -1);
-            return erro;
-        }
-    }
+    if (const char* erro = ENTIDADES_registrar()) return erro;
     ENTIDADES_logar("M\xF3"
                     "dulo de entidades iniciado com sucesso",
                     -1);
@@ -156,6 +169,30 @@ unsigned entidades_destruirEntidade(unsigned entidade) {
     if (entidade >= 2)
         engine_vetorPersistente_removerPosicao(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades, entidade - 1);
     return 0;
+}
+
+void entidades_descartarEntidades() {
+    for (unsigned p = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades);
+         p >= 1; p--)
+        if (ENTIDADES_entidade(p + 1)) entidades_destruirEntidade(p + 1);
+    for (unsigned m = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_ENTIDADES, ENTIDADES.modelos);
+         m >= 1; m--) {
+        _entidades_modelo* modelo = ENTIDADES_modelo(m);
+        if (!modelo) continue;
+        ENTIDADES_esvaziarFuncoes(modelo->funcoes);
+        engine_destruirVetorPonteiro(ENGINE_MODULO_ENTIDADES, modelo->funcoes);
+        engine_vetorPersistente_removerPosicao(ENGINE_MODULO_ENTIDADES, ENTIDADES.modelos, m);
+    }
+}
+
+const char* entidades_registrarDeNovo() {
+    if (engine_vetorPersistente_pegarQuantidade(ENGINE_MODULO_ENTIDADES, ENTIDADES.modelos) != 0)
+        return "Modelos ainda existem";
+    return ENTIDADES_registrar();
+}
+
+unsigned entidades_pegarQuantidadeEntidades() {
+    return engine_vetorPersistente_pegarQuantidade(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades);
 }
 
 void entidades_mudarRegistro(_entidades_registro registrar) {

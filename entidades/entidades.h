@@ -27,6 +27,14 @@ const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome)
 // its body with whatever drove or read it, and frees the handle for a later entity. Returns 0.
 unsigned entidades_destruirEntidade(unsigned entidade);
 unsigned entidades_finalizar();
+// Destroys every entity as entidades_destruirEntidade does, then every model: nothing of the game's
+// objects is left here, and the next model made is handle 1 again.
+void entidades_descartarEntidades();
+// Runs the registration again, as the start does, over no models: a game building its world anew. Null,
+// "Modelos ainda existem" (discard them first), or the registration's own error.
+const char* entidades_registrarDeNovo();
+// Entities not yet destroyed.
+unsigned entidades_pegarQuantidadeEntidades();
 
 // The registration entidades_iniciar runs: the program gives the game's content; tests of the modules give
 // their own to start from an empty world; null goes back to the default. Kept across starts.

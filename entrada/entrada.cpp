@@ -78,6 +78,7 @@ struct _entrada_estado {
 };
 
 _entrada_estado ENTRADA = {};
+_entrada_filtro ENTRADA_filtro = nullptr; // the program's, outside the record: a start keeps it
 
 void ENTRADA_logar(const char* texto, long valor) {
     engine_logar(ENTRADA.logar, "ENTRADA - %s", texto, valor);
@@ -205,6 +206,7 @@ int ENTRADA_entalhes(float delta) {
 }
 
 void ENTRADA_tratar(const sf::Event& evento) {
+    if (ENTRADA_filtro && ENTRADA_filtro(evento)) return;
     switch (evento.type) {
     case sf::Event::Closed:
         // A subscription whose entity is gone must not keep the player from closing the game.
@@ -383,6 +385,10 @@ int entrada_atualizar() {
 
     ENTRADA_logar("Modulo de entrada atualizado com sucesso", -1);
     return 1;
+}
+
+void entrada_mudarFiltro(_entrada_filtro filtro) {
+    ENTRADA_filtro = filtro;
 }
 
 int entrada_adicionarEvento(const sf::Event& evento) {

@@ -41,6 +41,11 @@ int entrada_atualizar();
 int entrada_adicionarEvento(const sf::Event& evento);
 // Closes the window; the main loop ends after the current frame. Returns 0.
 int entrada_fechar();
+// The program's look at every event before any subscriber, the window's and handed-in ones alike: true
+// keeps the event from the subscribers (a key the program itself answers, such as pause). Null, the
+// default, lets every event through. Kept across starts.
+typedef bool (*_entrada_filtro)(const sf::Event& evento);
+void entrada_mudarFiltro(_entrada_filtro filtro);
 
 // --- Subscriptions. Each creation stores the entity and a copy of the function name and returns the
 // subscription's handle (0 when it cannot be stored); each destruction returns null, or the

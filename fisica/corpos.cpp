@@ -495,3 +495,17 @@ char fisica_corpo_pegarPosicaoNoPasso(unsigned entidade, long* x, long* y) {
     *y = (long)((double)o.y() * 10.0);
     return 'S';
 }
+
+void fisica_descartarObjetos(unsigned manter) {
+    for (unsigned h = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.corpos); h >= 1; h--)
+        if (h != manter && fisica_existeCorpo(h) == 'S') fisica_destruirCorpo(h);
+    for (unsigned f = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.figuras); f >= 1; f--)
+        if (FISICA_pegarFigura(f)) fisica_destruirFigura(f);
+}
+
+unsigned fisica_pegarQuantidadeCorpos() {
+    unsigned quantidade = 0;
+    for (unsigned h = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_FISICA, FISICA.corpos); h >= 1; h--)
+        if (fisica_existeCorpo(h) == 'S') quantidade++;
+    return quantidade + engine_vetorPersistente_pegarQuantidade(ENGINE_MODULO_FISICA, FISICA.figuras);
+}

@@ -64,6 +64,11 @@ _fisica_corpo* fisica_corpo(unsigned entidade);
 // step that moved it, a new body in the handle); never the same for two bodies. 0 when there is no body.
 // Lets a reader keep what it worked out from the placement until the body moves.
 unsigned long fisica_corpo_pegarVersao(unsigned entidade);
+// Destroys every body but `manter` (0 for none) and every figure, as their own destroy functions do: a
+// game building its world again starts from an empty one, its pointer's body kept.
+void fisica_descartarObjetos(unsigned manter);
+// Bodies and figures not yet destroyed.
+unsigned fisica_pegarQuantidadeCorpos();
 
 unsigned fisica_configurarCorpo();
 unsigned fisica_config_criarPonto(unsigned config, unsigned destino, long acao);

@@ -21,7 +21,7 @@
 #include <ctime>
 
 _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
-    _principal_opcoes opcoes = {'N', 'N', 'S', 'N'};
+    _principal_opcoes opcoes = {'N', 'N', 'S', 'N', 'N', 'N'};
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "-log") == 0)
             opcoes.log = 'S';
@@ -31,6 +31,10 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
             opcoes.vsync = 'N';
         else if (strcmp(argv[i], "-h") == 0 || strcmp(argv[i], "--help") == 0)
             opcoes.ajuda = 'S';
+        else if (strcmp(argv[i], "-assistido") == 0)
+            opcoes.assistido = 'S';
+        else if (strcmp(argv[i], "-semefeitos") == 0)
+            opcoes.semEfeitos = 'S';
     }
     return opcoes;
 }
@@ -118,6 +122,7 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     dados_gerador_semear(static_cast<unsigned>(time(nullptr)));
     dados_gerador_sortear();
     entidades_mudarRegistro(conteudo_registrar_entidades);
+    principal_instalarControles();
     for (const _principal_modulo& modulo : PRINCIPAL_MODULOS) {
         if (const char* erro = modulo.iniciar(opcoes, janela)) {
             // Regardless of -log: a game that cannot start says why, on one line.
@@ -130,13 +135,21 @@ bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela
     return true;
 }
 
-void principal_atualizar(int passo) {
-    plataforma_atualizar();
-    entrada_atualizar(); // input handlers run before this frame's physics step
+void principal_atualizarJogo(int passo) {
     dados_atualizar(passo);
     fisica_atualizar(passo);
     video_atualizar(passo);
     audio_atualizar(passo); // last: sounds are placed from this frame's bodies and camera views
+}
+
+void principal_atualizar(int passo) {
+    plataforma_atualizar();
+    entrada_atualizar(); // input handlers run before this frame's physics step
+    if (principal_pegarPausa() == 'S')
+        video_redesenhar();
+    else
+        principal_atualizarJogo(passo);
+    principal_atenderControles();
 }
 
 void principal_finalizar(bool jogou) {
@@ -171,9 +184,11 @@ int principal_executar(int argc, char** argv) {
     if (!principal_verificarTela()) return PRINCIPAL_SAIDA_FALHA;
     // Owned here for the whole run and lent to the modules that draw and listen to it.
     sf::RenderWindow janela;
+    _conteudo_opcoes escolhas = {opcoes.assistido == 'S' ? 'S' : 'N', opcoes.semEfeitos == 'S' ? 'N' : 'S'};
+    conteudo_mudarOpcoes(&escolhas);
     bool jogo = principal_iniciar(&opcoes, &janela);
     while (jogo && janela.isOpen())
         principal_atualizar(static_cast<int>(tempo_aguardar()));
     principal_finalizar(jogo);
-    return jogo ? PRINCIPAL_SAIDA_OK : PRINCIPAL_SAIDA_FALHA;
+    return jogo && principal_pegarFalhaReinicio() != 'S' ? PRINCIPAL_SAIDA_OK : PRINCIPAL_SAIDA_FALHA;
 }

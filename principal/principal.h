@@ -8,10 +8,12 @@ class RenderWindow;
 
 // The command-line flags, each 'S' or 'N'.
 struct _principal_opcoes {
-    char log;       // "-log": every module writes its trace to the standard error stream
-    char telaCheia; // "-telacheia": full screen
-    char vsync;     // "-vsyncOff" turns vertical sync off
-    char ajuda;     // "-h" or "--help": print the help and start nothing
+    char log;        // "-log": every module writes its trace to the standard error stream
+    char telaCheia;  // "-telacheia": full screen
+    char vsync;      // "-vsyncOff" turns vertical sync off
+    char ajuda;      // "-h" or "--help": print the help and start nothing
+    char assistido;  // "-assistido": the size clock and the other helps; 0 counts as 'N'
+    char semEfeitos; // "-semefeitos": no sound effects; 0 counts as 'N'
 };
 
 // Arguments are compared whole and case-sensitively; anything else is ignored, repeats are harmless.
@@ -33,8 +35,30 @@ extern const unsigned PRINCIPAL_QUANTIDADE_MODULOS;
 // line on the standard error stream naming the module and the reason: then the game must not run, only
 // the shut-down.
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela);
-// One frame after the clock has advanced by `passo` milliseconds: every module's update, in order.
+// One frame after the clock has advanced by `passo` milliseconds: every module's update, in order, then
+// what the program's own keys asked for in it (principal_atenderControles). While the game is held only
+// the input is read and the picture drawn again.
 void principal_atualizar(int passo);
+// The game's part of a frame, after the input: data, physics, picture and sound.
+void principal_atualizarJogo(int passo);
+
+// --- The program's own controls: R or a pad's Back restarts, P, Pause or a pad's Start pauses (and the
+// window losing the focus), M mutes, F11 or Alt+Enter switches full screen. Nothing acts until pressed. ---
+
+// Installs the keys' filter on the input module and forgets any pause; principal_iniciar calls it.
+void principal_instalarControles();
+// Carries out what the keys asked during the frame: a restart, then a pause or its end, a switch of screen.
+void principal_atenderControles();
+// Holds the game ('S') or lets it go on ('N'): the game clock, and with it physics, configurations and
+// timed events, stops, the sound lists pause, the picture dims under "Paused".
+void principal_mudarPausa(char pausado);
+char principal_pegarPausa();
+// Destroys every object of the running level in every module (the music and the pointer's body kept) and
+// builds the level again as at start-up, then runs its opening ahead at a fixed step without drawing or
+// effects. Null, or why the level could not be built again.
+const char* principal_reiniciar();
+// 'S' once a restart could not build the level again (the game then ended).
+char principal_pegarFalhaReinicio();
 // Shuts the modules down; `jogou` tells whether the game ran (its entities are finalised first).
 void principal_finalizar(bool jogou);
 // Whether a window can be opened here; when not, one line on the standard error stream says why and

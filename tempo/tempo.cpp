@@ -38,6 +38,7 @@ struct _tempo_estado {
     unsigned long lote;     // advances made so far
     unsigned eventos;       // persistent vector of _tempo_evento
     unsigned cronometros;   // persistent vector of _tempo_cronometro
+    char pausado;           // 'S' while the game clock holds
     _tempo_relogio relogio;
 };
 
@@ -121,6 +122,7 @@ int tempo_iniciar(char log, unsigned taxa) {
     TEMPO.quadrosJanela = TEMPO.ticksJanela = 0;
     TEMPO.fps = TEMPO.velocidade = 0;
     TEMPO.lote = 0;
+    TEMPO.pausado = 'N';
     TEMPO.relogio.ler(&TEMPO.ultimoSegundos, &TEMPO.ultimoMicrossegundos);
     TEMPO.eventos = engine_criarVetorPersistente(M);
     TEMPO.cronometros = engine_criarVetorPersistente(M);
@@ -142,6 +144,10 @@ unsigned tempo_aguardar() {
         acumulado += TEMPO_medir();
     }
     acumulado += TEMPO_medir();
+    if (TEMPO.pausado == 'S') {
+        TEMPO.carga = 0;
+        return 0;
+    }
     TEMPO.carga = acumulado % TEMPO.duracaoTick;
     return tempo_avancar(static_cast<unsigned>(acumulado / TEMPO.duracaoTick));
 }
@@ -166,6 +172,7 @@ static void TEMPO_dispararEventos() {
 }
 
 unsigned tempo_avancar(unsigned ticks) {
+    if (TEMPO.pausado == 'S') return 0;
     TEMPO.quadrosJanela++;
     TEMPO.ticksJanela += ticks;
     if (TEMPO.ticksJanela >= TEMPO.janela) {
@@ -178,6 +185,19 @@ unsigned tempo_avancar(unsigned ticks) {
     TEMPO.lote++;
     TEMPO_dispararEventos();
     return ticks;
+}
+
+void tempo_mudarPausa(char pausado) {
+    TEMPO.pausado = pausado == 'S' ? 'S' : 'N';
+}
+
+char tempo_pegarPausa() {
+    return TEMPO.pausado == 'S' ? 'S' : 'N';
+}
+
+void tempo_recomecarMedida() {
+    TEMPO_medir();
+    TEMPO.carga = 0;
 }
 
 unsigned tempo_tempoAtual() {
@@ -245,4 +265,11 @@ const char* tempo_destruirCronometro(unsigned cronometro) {
 
 unsigned tempo_pegarQuantidadeEventos() {
     return engine_vetorPersistente_pegarQuantidade(M, TEMPO.eventos);
+}
+
+void tempo_descartarObjetos() {
+    for (unsigned h = engine_vetorPersistente_pegarTamanho(M, TEMPO.eventos); h >= 1; h--)
+        tempo_destruirEvento(h);
+    for (unsigned h = engine_vetorPersistente_pegarTamanho(M, TEMPO.cronometros); h >= 1; h--)
+        tempo_destruirCronometro(h);
 }

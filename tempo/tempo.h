@@ -15,9 +15,16 @@ int tempo_iniciar(char log, unsigned taxa);
 // ticks measured (firing due events) and returns them.
 unsigned tempo_aguardar();
 // Advances the clock by `ticks` without waiting: frame statistics, current time, due events. This is
-// the second half of tempo_aguardar, used directly by fixed-step runs.
+// the second half of tempo_aguardar, used directly by fixed-step runs. Nothing, and 0, while paused.
 unsigned tempo_avancar(unsigned ticks);
 unsigned tempo_tempoAtual();
+// While 'S' the game clock holds: tempo_aguardar still paces frames, one tick each, but returns 0 and
+// fires nothing, and the wall-clock time of a held frame never becomes game time.
+void tempo_mudarPausa(char pausado);
+char tempo_pegarPausa();
+// The next tempo_aguardar measures from now: the time since the last frame, spent running the game
+// ahead of the clock (a restart's skipped opening), does not count again.
+void tempo_recomecarMedida();
 unsigned tempo_pegarFPS();
 unsigned tempo_pegarVelocidade();
 
@@ -29,6 +36,8 @@ const char* tempo_destruirEvento(unsigned evento);
 unsigned tempo_cancelarEventos(unsigned entidade);
 // Timed events made and not yet fired or destroyed.
 unsigned tempo_pegarQuantidadeEventos();
+// Destroys every timed event and chronometer; the clock goes on.
+void tempo_descartarObjetos();
 unsigned tempo_criarCronometro();
 const char* tempo_destruirCronometro(unsigned cronometro);
 

@@ -83,6 +83,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     VIDEO.ritmo.medindo = 'N';
     VIDEO.avisados.clear();
     VIDEO.icone = _video_icone{}; // the game names it again as it builds the level
+    video_mudarAviso(nullptr, 0);
 
     VIDEO.cameras = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
     VIDEO.referencias = engine_criarVetorPersistente(ENGINE_MODULO_VIDEO);
@@ -170,17 +171,8 @@ int video_criarJanela() {
     return 0;
 }
 
-int video_atualizar(int duracao) {
-    if (duracao <= 0) return 0;
-    VIDEO.tempoVideo += duracao;
-
-    // Views first, from this frame's entity positions and window size; a zoom or offset a configuration
-    // changes below shows from the next frame. Sounds are placed from these views even when nothing is
-    // drawn.
-    VIDEO_enquadrar();
-    VIDEO_configurarCameras();
-    engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, VIDEO.tempoVideo, duracao);
-    engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO.tempoVideo, duracao);
+// Draws every layer, animations advancing by `duracao` ms, and presents the frame.
+static int VIDEO_desenhar(unsigned duracao) {
     // A window destroyed from outside takes no drawing; the input module closes it at its next update.
     if (VIDEO.desenhar == 'N' || plataforma_pegarJanelaPerdida() == 'S') return 0;
 
@@ -193,19 +185,44 @@ int video_atualizar(int duracao) {
         _video_camada* camada = static_cast<_video_camada*>(
             engine_vetorPonteiro_pegarPonteiro(ENGINE_MODULO_VIDEO, VIDEO.camadas, p));
         if (!camada) continue;
-        VIDEO_desenharCamada(camada, static_cast<unsigned>(duracao));
+        VIDEO_desenharCamada(camada, duracao);
         desenhadas++;
         // A drawing may destroy layers (a finished particle system leaving its layer empty).
         posicoes = engine_vetorPonteiro_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.camadas);
     }
+    VIDEO_desenharAviso();
     VIDEO_ritmo_apresentar();
     VIDEO_logar("Terminando impress\xE3o de", desenhadas);
     VIDEO_logar("... camadas.", -1);
     return 0;
 }
 
+int video_atualizar(int duracao) {
+    if (duracao <= 0) return 0;
+    VIDEO.tempoVideo += duracao;
+
+    // Views first, from this frame's entity positions and window size; a zoom or offset a configuration
+    // changes below shows from the next frame. Sounds are placed from these views even when nothing is
+    // drawn.
+    VIDEO_enquadrar();
+    VIDEO_configurarCameras();
+    engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_CAMERA, VIDEO.tempoVideo, duracao);
+    engine_config_configurar(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO.tempoVideo, duracao);
+    return VIDEO_desenhar(static_cast<unsigned>(duracao));
+}
+
+int video_redesenhar() {
+    if (!VIDEO.janela) return -1;
+    VIDEO_enquadrar();
+    return VIDEO_desenhar(0);
+}
+
 void video_mudarDesenho(char desenhar) {
     VIDEO.desenhar = desenhar == 'N' ? 'N' : 'S';
+}
+
+char video_pegarDesenho() {
+    return VIDEO.desenhar == 'N' ? 'N' : 'S';
 }
 
 int video_finalizar() {
@@ -259,6 +276,30 @@ int video_mudarLargura(long largura) {
 int video_mudarAltura(long altura) {
     VIDEO.alturaJanela = altura;
     return video_criarJanela();
+}
+
+void video_descartarObjetos() {
+    // Links first: they hold their segments and the templates those copy.
+    for (unsigned h = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.ligacoes); h >= 1; h--)
+        video_destruirLigacao(h);
+    // A template refuses to go while a particle system still uses it, and a system may hand its last
+    // particles over to be destroyed later: passes go on while they make progress.
+    for (unsigned antes = 0; video_pegarQuantidadeImpressoes() != antes;) {
+        antes = video_pegarQuantidadeImpressoes();
+        for (unsigned h = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.impressoes); h >= 1;
+             h--)
+            if (video_existeImpressao(h) == 'S') video_destruirImpressao(h);
+    }
+    for (unsigned h = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.cameras); h >= 1; h--)
+        video_destruirCamera(h);
+    for (unsigned h = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_VIDEO, VIDEO.referencias); h >= 1;
+         h--)
+        video_destruirReferencia(h);
+}
+
+unsigned video_pegarQuantidadeCameras() {
+    return engine_vetorPersistente_pegarQuantidade(ENGINE_MODULO_VIDEO, VIDEO.cameras) +
+           engine_vetorPersistente_pegarQuantidade(ENGINE_MODULO_VIDEO, VIDEO.referencias);
 }
 
 unsigned video_pegarQuantidadeImpressoes() {

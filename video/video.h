@@ -91,6 +91,14 @@ int video_atualizar(int duracao);
 // 'N': the frame advances the clock and configurations but draws and presents nothing (fixed-step
 // runs of the game logic); 'S', the default, draws.
 void video_mudarDesenho(char desenhar);
+char video_pegarDesenho();
+// Draws and presents the current frame again, advancing nothing: a held game keeps its picture, with
+// whatever changed around it (a notice, the window's size). 0, or -1 when nothing can be drawn.
+int video_redesenhar();
+// Dims the whole picture and writes `texto` (UTF-8, copied) centred over it in font `fonte` (a handle of
+// video_abrirFonte), from the next frame drawn until a null text. Null, "Fonte invalida", or the
+// memory text; a failed call leaves the notice as it was.
+const char* video_mudarAviso(const char* texto, unsigned fonte);
 int video_finalizar();
 
 long video_pegarLarguraInterna();
@@ -160,6 +168,11 @@ unsigned video_criarParticulas(unsigned impressao);
 const char* video_destruirImpressao(unsigned impressao);
 // Impressions not yet destroyed, of every kind, in a layer or not (templates, copies, particle systems).
 unsigned video_pegarQuantidadeImpressoes();
+// Cameras and camera references not yet destroyed.
+unsigned video_pegarQuantidadeCameras();
+// Destroys every link, impression, camera and reference, as their own destroy functions do; textures,
+// fonts, the window and its icon stay: a game building its world again finds its pictures loaded.
+void video_descartarObjetos();
 
 // --- Links: chains of copies of a template laid from one body to another, redrawn every frame ---
 

@@ -109,6 +109,7 @@ struct _video_estado {
     std::vector<sf::Vertex> lote;
     const sf::Texture* loteTextura; // the picture they are of
     _video_icone icone;             // set on the window whenever it is created
+    sf::Text* aviso;                // drawn over the dimmed picture (video_mudarAviso); null for none
 };
 
 extern _video_estado VIDEO;
@@ -341,6 +342,8 @@ void VIDEO_descartarSeVazia(_video_camada* camada);
 
 _video_textura* VIDEO_pegarTextura(unsigned textura);
 _video_fonte* VIDEO_pegarFonte(unsigned fonte);
+// The notice and the veil under it, over everything the layers drew.
+void VIDEO_desenharAviso();
 // Decodes the picture from the stream into a new texture named caminho (the caller keeps the stream).
 unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsigned quadrosX,
                               unsigned quadrosY);

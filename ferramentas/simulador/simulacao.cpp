@@ -105,7 +105,7 @@ bool simulacao_iniciar(char desenhar, char comJanela) {
         if (!principal_verificarTela()) return false;
         janela = std::make_unique<sf::RenderWindow>();
     }
-    _principal_opcoes opcoes = {'N', 'N', 'N', 'N'};
+    _principal_opcoes opcoes = {'N', 'N', 'N', 'N', 'N', 'N'};
     iniciada = true;
     jogo = principal_iniciar(&opcoes, janela.get());
     video_mudarDesenho(desenhar);
@@ -123,10 +123,11 @@ unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_
     while (tempo_tempoAtual() < fim) {
         while (proxima < acoes.size() && acoes[proxima].tempo <= tempo_tempoAtual())
             acoes[proxima++].fazer();
-        tempo_avancar(passo);
-        principal_atualizar(static_cast<int>(passo));
+        principal_atualizar(static_cast<int>(tempo_avancar(passo)));
         quadros++;
         SIMULACAO_depoisDoQuadro();
+        // A held game's time no longer moves: nothing timed can come until it goes on.
+        if (tempo_pegarPausa() == 'S') break;
     }
     while (proxima < acoes.size() && acoes[proxima].tempo <= tempo_tempoAtual())
         acoes[proxima++].fazer();

@@ -1,0 +1,170 @@
+// The program's own keys on the real level at a fixed step: a restart builds the level again and leaves
+// nothing of the old one behind, however often; a pause holds everything and resumes exactly.
+#include "audio/audio.h"
+#include "conteudo/conteudo.h"
+#include "dados/dados.h"
+#include "engine/engine.h"
+#include "entidades/entidades.h"
+#include "fisica/fisica.h"
+#include "principal/principal.h"
+#include "simulacao.h"
+#include "tempo/tempo.h"
+#include "video/video.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+using K = sf::Keyboard;
+const unsigned PASSO = 10; // the step a restart runs the opening at: runs compared frame for frame
+
+unsigned personagem() {
+    unsigned jogador = static_cast<unsigned>(dados_pegarVariavel(0, "jogador", 0));
+    return static_cast<unsigned>(dados_pegarVariavel(jogador, "personagem", 0));
+}
+
+long corpo(unsigned entidade, unsigned propriedade) {
+    return engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, propriedade, entidade,
+                                         nullptr);
+}
+
+// Every live count the modules give, and the bytes the allocator has handed out.
+struct Contagem {
+    unsigned entidades, corpos, impressoes, cameras, listas, variaveis, eventos, configs, aplicacoes,
+        recursos;
+    size_t heap;
+};
+
+Contagem contar() {
+    return {entidades_pegarQuantidadeEntidades(),
+            fisica_pegarQuantidadeCorpos(),
+            video_pegarQuantidadeImpressoes(),
+            video_pegarQuantidadeCameras(),
+            audio_pegarQuantidadeListas(),
+            dados_pegarQuantidadeVariaveis(),
+            tempo_pegarQuantidadeEventos(),
+            engine_pegarQuantidadeConfiguracoes(),
+            engine_pegarQuantidadeAplicacoes(),
+            engine_pegarQuantidadeRecursos(),
+            mallinfo2().uordblks};
+}
+
+void esperarIguais(const Contagem& a, const Contagem& b, const std::string& quando) {
+    EXPECT_EQ(a.entidades, b.entidades) << quando;
+    EXPECT_EQ(a.corpos, b.corpos) << quando;
+    EXPECT_EQ(a.impressoes, b.impressoes) << quando;
+    EXPECT_EQ(a.cameras, b.cameras) << quando;
+    EXPECT_EQ(a.listas, b.listas) << quando;
+    EXPECT_EQ(a.variaveis, b.variaveis) << quando;
+    EXPECT_EQ(a.eventos, b.eventos) << quando;
+    EXPECT_EQ(a.configs, b.configs) << quando;
+    EXPECT_EQ(a.aplicacoes, b.aplicacoes) << quando;
+    EXPECT_EQ(a.recursos, b.recursos) << quando;
+}
+
+// The actions still to come after game time `t`.
+std::vector<_simulacao_acao> depois(const std::vector<_simulacao_acao>& acoes, unsigned t) {
+    std::vector<_simulacao_acao> restantes;
+    for (const _simulacao_acao& a : acoes)
+        if (a.tempo > t) restantes.push_back(a);
+    return restantes;
+}
+
+// Walks right, jumps, and lets a size change or two happen: the level has made and dropped objects.
+std::vector<_simulacao_acao> jogar(unsigned desde) {
+    return {simulacao_pressionar(desde + 200, K::Right), simulacao_pressionar(desde + 900, K::Space),
+            simulacao_soltar(desde + 1000, K::Space), simulacao_soltar(desde + 2500, K::Right)};
+}
+
+class Controles : public ::testing::Test {
+  protected:
+    void SetUp() override { ASSERT_TRUE(simulacao_iniciar('N', 'N')); }
+    void TearDown() override { simulacao_finalizar(); }
+};
+
+TEST_F(Controles, ARestartStandsWhereAFreshStartStandsAfterItsOpening) {
+    simulacao_executar(CONTEUDO_MS_ABERTURA, PASSO);
+    const long x = corpo(personagem(), FISICA_CORPO_X), y = corpo(personagem(), FISICA_CORPO_Y);
+    const unsigned entidades = entidades_pegarQuantidadeEntidades(),
+                   impressoes = video_pegarQuantidadeImpressoes();
+    const unsigned musica = conteudo_pegarMusica();
+
+    unsigned agora = tempo_tempoAtual();
+    simulacao_executar(9000, PASSO, jogar(agora));
+    ASSERT_NE(corpo(personagem(), FISICA_CORPO_X), x) << "the play moved the character";
+    ASSERT_EQ(principal_reiniciar(), nullptr);
+
+    EXPECT_EQ(corpo(personagem(), FISICA_CORPO_X), x);
+    EXPECT_EQ(corpo(personagem(), FISICA_CORPO_Y), y);
+    EXPECT_EQ(entidades_pegarQuantidadeEntidades(), entidades);
+    EXPECT_EQ(video_pegarQuantidadeImpressoes(), impressoes);
+    EXPECT_EQ(conteudo_pegarMusica(), musica) << "the music is the same list, playing on";
+}
+
+TEST_F(Controles, TheRKeyRestartsAtTheEndOfItsFrameAndTheGameGoesOn) {
+    simulacao_executar(CONTEUDO_MS_ABERTURA + 3000, 16, jogar(CONTEUDO_MS_ABERTURA));
+    unsigned antes = tempo_tempoAtual();
+    simulacao_executar(100, 16, {simulacao_pressionar(antes, K::R), simulacao_soltar(antes + 50, K::R)});
+    // The opening ran ahead, in game time, within the frames asked for.
+    EXPECT_GE(tempo_tempoAtual(), antes + CONTEUDO_MS_ABERTURA);
+    const long x = corpo(personagem(), FISICA_CORPO_X);
+    unsigned agora = tempo_tempoAtual();
+    simulacao_executar(3000, 16, jogar(agora));
+    EXPECT_GT(corpo(personagem(), FISICA_CORPO_X), x) << "the player steers at once";
+}
+
+TEST_F(Controles, AHundredRestartsLeaveWhatOneLeaves) {
+    simulacao_executar(CONTEUDO_MS_ABERTURA + 4000, 16, jogar(CONTEUDO_MS_ABERTURA));
+    ASSERT_EQ(principal_reiniciar(), nullptr);
+    simulacao_executar(4000, 16, jogar(tempo_tempoAtual()));
+    ASSERT_EQ(principal_reiniciar(), nullptr);
+    const Contagem uma = contar();
+    for (int i = 2; i <= 100; i++) {
+        simulacao_executar(4000, 16, jogar(tempo_tempoAtual()));
+        ASSERT_EQ(principal_reiniciar(), nullptr) << i;
+    }
+    const Contagem cem = contar();
+    esperarIguais(uma, cem, "after 100 restarts");
+    // What the allocator holds may move by the odd block (a container's growth), never by a level's worth.
+    EXPECT_LT(cem.heap, uma.heap + 64 * 1024) << uma.heap << " -> " << cem.heap;
+}
+
+TEST_F(Controles, APausedRunResumesExactlyWhereAnUnpausedOneIs) {
+    // Two runs of the same play, one held for 200 frames in the middle of it.
+    auto jogada = [](bool pausar) {
+        std::vector<_simulacao_acao> acoes = jogar(CONTEUDO_MS_ABERTURA);
+        simulacao_executar(CONTEUDO_MS_ABERTURA + 700, PASSO, acoes);
+        if (pausar) {
+            unsigned agora = tempo_tempoAtual();
+            simulacao_executar(PASSO, PASSO,
+                               {simulacao_pressionar(agora, K::P), simulacao_soltar(agora, K::P)});
+            EXPECT_EQ(principal_pegarPausa(), 'S');
+            unsigned parado = tempo_tempoAtual();
+            for (int i = 0; i < 200; i++)
+                simulacao_executar(PASSO, PASSO);
+            EXPECT_EQ(tempo_tempoAtual(), parado) << "the game clock holds";
+            simulacao_executar(PASSO, PASSO, {simulacao_pressionar(parado, K::P)});
+            EXPECT_EQ(principal_pegarPausa(), 'N');
+            simulacao_executar(PASSO, PASSO, {simulacao_soltar(parado, K::P)});
+        }
+        simulacao_executar(CONTEUDO_MS_ABERTURA + 4000 - tempo_tempoAtual(), PASSO,
+                           depois(acoes, tempo_tempoAtual()));
+        return std::vector<long>{tempo_tempoAtual(),
+                                 corpo(personagem(), FISICA_CORPO_X),
+                                 corpo(personagem(), FISICA_CORPO_Y),
+                                 corpo(personagem(), FISICA_CORPO_VELOCIDADE_X),
+                                 corpo(personagem(), FISICA_CORPO_VELOCIDADE_Y),
+                                 dados_pegarVariavel(personagem(), "tamanho", 0)};
+    };
+    std::vector<long> seguida = jogada(false);
+    simulacao_finalizar();
+    ASSERT_TRUE(simulacao_iniciar('N', 'N'));
+    std::vector<long> pausada = jogada(true);
+    EXPECT_EQ(pausada, seguida);
+}
+
+} // namespace
