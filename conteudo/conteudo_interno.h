@@ -183,6 +183,7 @@ inline constexpr char CONTEUDO_VAR_MUDOU_TAMANHO[] = "mudou tamanho";
 // The player.
 inline constexpr char CONTEUDO_VAR_PARADO[] = "parado";
 inline constexpr char CONTEUDO_VAR_PAUSAS[] = "pausas";
+inline constexpr char CONTEUDO_VAR_DIR_CONTROLE[] = "dir controle"; // the gamepad's last direction
 
 // The level.
 inline constexpr char CONTEUDO_VAR_CAMADA[] = "camada";
@@ -248,6 +249,7 @@ inline constexpr char CONTEUDO_FUNCAO_REMOVER_RET[] = "remover_ret";
 inline constexpr char CONTEUDO_FUNCAO_MOSTRAR_TEXTO[] = "mostrar_texto";
 inline constexpr char CONTEUDO_FUNCAO_MOSTROU_TEXTO[] = "mostrou_texto";
 inline constexpr char CONTEUDO_FUNCAO_CONTINUAR[] = "continuar";
+inline constexpr char CONTEUDO_FUNCAO_MUDOU_CONTROLE[] = "mudou_controle";
 inline constexpr char CONTEUDO_FUNCAO_VOLTAR[] = "voltar";
 inline constexpr char CONTEUDO_FUNCAO_CANCELAR_MOVIMENTO[] = "cancelar_movimento";
 inline constexpr char CONTEUDO_FUNCAO_ATIRAR[] = "atirar";
@@ -287,6 +289,7 @@ enum _conteudo_chamadaId : unsigned {
     CONTEUDO_JOGADOR_SOLTAR,
     CONTEUDO_JOGADOR_PARAR,
     CONTEUDO_JOGADOR_CONTINUAR,
+    CONTEUDO_JOGADOR_MUDOU_CONTROLE,
     CONTEUDO_VENTILADOR_INICIAR,
     CONTEUDO_VENTILADOR_COLISAO,
     CONTEUDO_PONTE_COLISAO,
@@ -504,12 +507,13 @@ void CONTEUDO_fim_colisao(unsigned fim);
 void CONTEUDO_fim_fim(unsigned fim);
 void CONTEUDO_fim_donut(unsigned fim);
 
-// The player: owns the input and turns key presses into the character's commands.
+// The player: owns the input and turns key presses and the gamepad into the character's commands.
 void CONTEUDO_jogador_inicio(unsigned jogador);
 void CONTEUDO_jogador_pressionar(unsigned jogador);
 void CONTEUDO_jogador_soltar(unsigned jogador);
 void CONTEUDO_jogador_parar(unsigned jogador);
 void CONTEUDO_jogador_continuar(unsigned jogador);
+void CONTEUDO_jogador_mudou_controle(unsigned jogador);
 
 // The character: body, sprite, movement and the size cycle.
 void CONTEUDO_personagem_iniciar(unsigned personagem);

@@ -1,15 +1,24 @@
 // The player: owns the input and the opening of the game. At start it makes the character, the camera
-// that follows it, the white screen and the logo of the first seconds and the game's sounds; key presses
-// and releases become the character's commands ("andar", "pular", "parar"). Input is ignored for the
+// that follows it, the white screen and the logo of the first seconds and the game's sounds; the keys
+// and the gamepad become the character's commands ("andar", "pular", "parar"). Input is ignored for the
 // first 12.5 s and while a text box is shown.
+//
+// The gamepad is the lowest-numbered joystick connected, whichever that is at the moment: its d-pad
+// (PovX) or left stick (X) walks and its bottom face button jumps. Buttons 6 and 7 belong to the
+// program (restart and pause).
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
 #include "entrada/entrada.h"
 
+#include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>
 
 namespace {
+
+// Sticks rest a little off centre and drift: within a quarter of the travel counts as centred.
+const int CONTEUDO_ZONA_MORTA = 250;
+const int CONTEUDO_BOTAO_PULAR = 0; // the bottom face button (A on Xbox pads, cross on PlayStation ones)
 
 unsigned CONTEUDO_personagem(unsigned p) {
     return static_cast<unsigned>(dados_pegarVariavel(p, CONTEUDO_VAR_PERSONAGEM, 0));
@@ -25,12 +34,35 @@ bool CONTEUDO_preso(sf::Keyboard::Key tecla) {
     return entrada_pegarBotaoPressionado(ENTRADA_TECLADO, tecla) == 'S';
 }
 
-// Sets the character going by the walking keys held now; left and A win over right and D.
+// The gamepad's device, or 0 when none is connected.
+unsigned CONTEUDO_controle() {
+    for (unsigned j = 0; j < sf::Joystick::Count; j++)
+        if (entrada_pegarDispositivoConectado(ENTRADA_JOYSTICK + j) == 'S') return ENTRADA_JOYSTICK + j;
+    return 0;
+}
+
+// Where the gamepad points now: -1, 0 or 1. The d-pad wins over the stick.
+long CONTEUDO_direcaoControle() {
+    unsigned controle = CONTEUDO_controle();
+    if (!controle) return 0;
+    for (unsigned eixo : {sf::Joystick::PovX, sf::Joystick::X}) {
+        int valor = entrada_pegarValor(controle, eixo);
+        if (valor <= -CONTEUDO_ZONA_MORTA) return -1;
+        if (valor >= CONTEUDO_ZONA_MORTA) return 1;
+    }
+    return 0;
+}
+
+// Sets the character going by the walking keys and the gamepad held now; left wins over right, from
+// whichever input. The gamepad's direction is remembered here too, so that its next change is measured
+// against what the character was last given.
 void CONTEUDO_jogador_seguirTeclas(unsigned p) {
     unsigned g = CONTEUDO_personagem(p);
-    if (CONTEUDO_preso(sf::Keyboard::Left) || CONTEUDO_preso(sf::Keyboard::A))
+    long controle = CONTEUDO_direcaoControle();
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_DIR_CONTROLE, controle);
+    if (CONTEUDO_preso(sf::Keyboard::Left) || CONTEUDO_preso(sf::Keyboard::A) || controle < 0)
         CONTEUDO_andar(g, -1);
-    else if (CONTEUDO_preso(sf::Keyboard::D) || CONTEUDO_preso(sf::Keyboard::Right))
+    else if (CONTEUDO_preso(sf::Keyboard::D) || CONTEUDO_preso(sf::Keyboard::Right) || controle > 0)
         CONTEUDO_andar(g, 1);
     else
         CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_PARAR);
@@ -65,6 +97,8 @@ void CONTEUDO_jogador_inicio(unsigned p) {
 
     entrada_criarEventoPressionar(p, CONTEUDO_nome(CONTEUDO_JOGADOR_PRESSIONAR));
     entrada_criarEventoSoltar(p, CONTEUDO_nome(CONTEUDO_JOGADOR_SOLTAR));
+    entrada_criarEventoEixo(p, CONTEUDO_nome(CONTEUDO_JOGADOR_MUDOU_CONTROLE));
+    entrada_criarEventoDispositivos(p, CONTEUDO_nome(CONTEUDO_JOGADOR_MUDOU_CONTROLE));
     dados_mudarVariavel(p, CONTEUDO_VAR_PERSONAGEM, g, 0);
 
     unsigned referencia = video_criarReferencia(g);
@@ -104,12 +138,17 @@ void CONTEUDO_jogador_inicio(unsigned p) {
     CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_DIMINUIR); // the game starts with the character shrinking
 }
 
-// Only the keyboard steers: a mouse button or a joystick button numbered like a walking key does nothing.
+// The mouse does not steer, nor a joystick other than the gamepad: a button numbered like a walking key
+// does nothing.
 void CONTEUDO_jogador_pressionar(unsigned p) {
-    if (dados_pegarVariavel(p, CONTEUDO_VAR_PARADO, 0) == 'S' ||
-        entrada_pegarDispositivo() != ENTRADA_TECLADO)
-        return;
+    if (dados_pegarVariavel(p, CONTEUDO_VAR_PARADO, 0) == 'S') return;
     unsigned g = CONTEUDO_personagem(p);
+    unsigned dispositivo = entrada_pegarDispositivo();
+    if (dispositivo != ENTRADA_TECLADO) {
+        if (dispositivo == CONTEUDO_controle() && entrada_pegarElemento() == CONTEUDO_BOTAO_PULAR)
+            CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_PULAR);
+        return;
+    }
     switch (entrada_pegarElemento()) {
     case sf::Keyboard::Left:
     case sf::Keyboard::A:
@@ -143,12 +182,28 @@ void CONTEUDO_jogador_parar(unsigned p) {
     CONTEUDO_mudarVar(p, CONTEUDO_VAR_PARADO, 'S');
 }
 
-// Keys held through the pause take effect now. This reads the keys directly rather than through
-// "soltar", whose last input event may have been a mouse's or a joystick's.
+// Keys and the gamepad held through the pause take effect now. This reads them directly rather than
+// through "soltar", whose last input event may have been a mouse's or a joystick's.
 void CONTEUDO_jogador_continuar(unsigned p) {
     long pausas = CONTEUDO_var(p, CONTEUDO_VAR_PAUSAS) - 1;
     CONTEUDO_mudarVar(p, CONTEUDO_VAR_PAUSAS, pausas > 0 ? pausas : 0);
     if (pausas > 0) return;
     CONTEUDO_mudarVar(p, CONTEUDO_VAR_PARADO, 'N');
     CONTEUDO_jogador_seguirTeclas(p);
+}
+
+// An axis moved or a joystick came or went. Only a change of where the gamepad points acts: a new
+// direction walks, the last input winning as for keys; centring it (or losing it) leaves whatever keys
+// are still held.
+void CONTEUDO_jogador_mudou_controle(unsigned p) {
+    if (dados_pegarVariavel(p, CONTEUDO_VAR_PARADO, 0) == 'S' ||
+        entrada_pegarDispositivo() < ENTRADA_JOYSTICK)
+        return;
+    long dir = CONTEUDO_direcaoControle();
+    if (dir == CONTEUDO_var(p, CONTEUDO_VAR_DIR_CONTROLE)) return;
+    CONTEUDO_mudarVar(p, CONTEUDO_VAR_DIR_CONTROLE, dir);
+    if (dir)
+        CONTEUDO_andar(CONTEUDO_personagem(p), dir);
+    else
+        CONTEUDO_jogador_seguirTeclas(p);
 }

@@ -75,6 +75,17 @@ struct _entrada_estado {
     bool teclas[sf::Keyboard::KeyCount];
     bool botoes[sf::Mouse::ButtonCount];
     bool botoesJoystick[sf::Joystick::Count][sf::Joystick::ButtonCount];
+    // Joystick axes and connections handed in. Each stands until the real device reads other than it
+    // did when the event came, as a handed-in pointer stands until the real one moves.
+    struct {
+        bool entregue;
+        int posicao; // -1000 to 1000
+        float real;  // the real axis then, SFML's -100 to 100
+    } eixos[sf::Joystick::Count][sf::Joystick::AxisCount];
+    struct {
+        char entregue; // 'S' or 'N' as handed in; 0 when none stands
+        bool real;     // the real connection then
+    } conexoes[sf::Joystick::Count];
 };
 
 _entrada_estado ENTRADA = {};
@@ -292,6 +303,50 @@ sf::Vector2i ENTRADA_lerPonteiro() {
     return p;
 }
 
+// ---------------------------------------------------------------------------------------------------
+// Joystick state handed in
+// ---------------------------------------------------------------------------------------------------
+
+float ENTRADA_eixoReal(unsigned joystick, unsigned eixo) {
+    return sf::Joystick::isConnected(joystick)
+               ? sf::Joystick::getAxisPosition(joystick, static_cast<sf::Joystick::Axis>(eixo))
+               : 0.f;
+}
+
+void ENTRADA_entregarEixo(unsigned joystick, int eixo, float posicao) {
+    if (joystick >= sf::Joystick::Count || eixo < 0 || eixo >= sf::Joystick::AxisCount) return;
+    if (!(posicao == posicao)) posicao = 0; // NaN
+    posicao = std::max(-100.f, std::min(posicao, 100.f));
+    auto& estado = ENTRADA.eixos[joystick][eixo];
+    estado.entregue = true;
+    estado.posicao = static_cast<int>(posicao * 10);
+    estado.real = ENTRADA_eixoReal(joystick, static_cast<unsigned>(eixo));
+}
+
+// A device that leaves holds nothing: one that comes back starts centred, with its buttons up.
+void ENTRADA_entregarConexao(unsigned joystick, bool conectado) {
+    if (joystick >= sf::Joystick::Count) return;
+    ENTRADA.conexoes[joystick] = {conectado ? 'S' : 'N', sf::Joystick::isConnected(joystick)};
+    if (conectado) return;
+    memset(ENTRADA.botoesJoystick[joystick], 0, sizeof ENTRADA.botoesJoystick[joystick]);
+    for (auto& estado : ENTRADA.eixos[joystick])
+        estado.entregue = false;
+}
+
+// A handed-in position stands no longer once the real axis has moved: the player has taken over.
+bool ENTRADA_eixoEntregue(unsigned joystick, unsigned eixo) {
+    auto& estado = ENTRADA.eixos[joystick][eixo];
+    if (estado.entregue && estado.real != ENTRADA_eixoReal(joystick, eixo)) estado.entregue = false;
+    return estado.entregue;
+}
+
+bool ENTRADA_conectado(unsigned joystick) {
+    bool real = sf::Joystick::isConnected(joystick);
+    auto& estado = ENTRADA.conexoes[joystick];
+    if (estado.entregue && estado.real != real) estado.entregue = 0;
+    return estado.entregue ? estado.entregue == 'S' : real;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------
@@ -328,6 +383,8 @@ static void ENTRADA_esquecer() {
     memset(ENTRADA.teclas, 0, sizeof ENTRADA.teclas);
     memset(ENTRADA.botoes, 0, sizeof ENTRADA.botoes);
     memset(ENTRADA.botoesJoystick, 0, sizeof ENTRADA.botoesJoystick);
+    memset(ENTRADA.eixos, 0, sizeof ENTRADA.eixos);
+    memset(ENTRADA.conexoes, 0, sizeof ENTRADA.conexoes);
 }
 
 int entrada_iniciar(char logar, sf::RenderWindow* janela) {
@@ -421,6 +478,15 @@ int entrada_adicionarEvento(const sf::Event& evento) {
             evento.joystickButton.button < sf::Joystick::ButtonCount)
             ENTRADA.botoesJoystick[evento.joystickButton.joystickId][evento.joystickButton.button] =
                 pressionado;
+        break;
+    case sf::Event::JoystickMoved:
+        ENTRADA_entregarEixo(evento.joystickMove.joystickId, evento.joystickMove.axis,
+                             evento.joystickMove.position);
+        break;
+    case sf::Event::JoystickConnected:
+    case sf::Event::JoystickDisconnected:
+        ENTRADA_entregarConexao(evento.joystickConnect.joystickId,
+                                evento.type == sf::Event::JoystickConnected);
         break;
     default:
         break;
@@ -524,10 +590,10 @@ int entrada_pegarValor(unsigned dispositivo, unsigned elemento) {
         // SFML indexes its tables with these numbers unchecked.
         unsigned joystick = dispositivo - ENTRADA_JOYSTICK;
         if (joystick >= sf::Joystick::Count || elemento >= sf::Joystick::AxisCount ||
-            !sf::Joystick::isConnected(joystick))
+            !ENTRADA_conectado(joystick))
             return 0;
-        return static_cast<int>(
-            sf::Joystick::getAxisPosition(joystick, static_cast<sf::Joystick::Axis>(elemento)) * 10);
+        if (ENTRADA_eixoEntregue(joystick, elemento)) return ENTRADA.eixos[joystick][elemento].posicao;
+        return static_cast<int>(ENTRADA_eixoReal(joystick, elemento) * 10);
     }
     return 0;
 }
@@ -554,5 +620,5 @@ char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
 char entrada_pegarDispositivoConectado(unsigned dispositivo) {
     if (dispositivo == ENTRADA_TECLADO || dispositivo == ENTRADA_MOUSE) return 'S';
     unsigned joystick = dispositivo - ENTRADA_JOYSTICK;
-    return joystick < sf::Joystick::Count && sf::Joystick::isConnected(joystick) ? 'S' : 'N';
+    return joystick < sf::Joystick::Count && ENTRADA_conectado(joystick) ? 'S' : 'N';
 }

@@ -36,8 +36,10 @@ int entrada_iniciar(char logar, sf::RenderWindow* janela);
 int entrada_atualizar();
 // Queues an event as if the window had delivered it; the next entrada_atualizar handles it through
 // the same path. It also stands for the device's state from now on: a key or button pressed this way
-// reads as held until released this way, and a mouse move places the pointer until the real pointer
-// moves over the window. 1, or 0 when the module is not running.
+// reads as held until released this way, a mouse move places the pointer until the real pointer
+// moves over the window, and a joystick's axis move or (dis)connection holds until the real device
+// reads otherwise than it did then. A joystick disconnected this way releases its buttons and centres
+// its axes. 1, or 0 when the module is not running.
 int entrada_adicionarEvento(const sf::Event& evento);
 // Closes the window; the main loop ends after the current frame. Returns 0.
 int entrada_fechar();

@@ -349,6 +349,81 @@ TEST_F(Entrada, AbsentDevicesAnswerNoAndZero) {
     EXPECT_EQ(entrada_pegarBotaoPressionado(0, 0xFFFFFFFFu), 'N');
 }
 
+sf::Event conexao(unsigned pad, bool conectado) {
+    sf::Event e = evento(conectado ? sf::Event::JoystickConnected : sf::Event::JoystickDisconnected);
+    e.joystickConnect.joystickId = pad;
+    return e;
+}
+sf::Event eixoMovido(unsigned pad, sf::Joystick::Axis eixo, float posicao) {
+    sf::Event e = evento(sf::Event::JoystickMoved);
+    e.joystickMove.joystickId = pad;
+    e.joystickMove.axis = eixo;
+    e.joystickMove.position = posicao;
+    return e;
+}
+
+// The handlers already read the state an event brings: it is recorded when the event is handed in.
+TEST_F(Entrada, HandedInJoystickMovesAndConnectionsStandForThePadsState) {
+    using J = sf::Joystick;
+    const unsigned PAD = ENTRADA_JOYSTICK + 1;
+    entrada_criarEventoDispositivos(gravador, "a");
+    entrada_criarEventoEixo(gravador, "b");
+    std::vector<char> conectadoLido;
+    std::vector<int> valorLido;
+    acao = [&](unsigned) {
+        const Chamada& c = chamadas.back();
+        if (c.funcao == "a") conectadoLido.push_back(entrada_pegarDispositivoConectado(c.dispositivo));
+        if (c.funcao == "b")
+            valorLido.push_back(entrada_pegarValor(c.dispositivo, static_cast<unsigned>(c.elemento)));
+    };
+
+    entregar({conexao(1, true)});
+    EXPECT_EQ(entrada_pegarDispositivoConectado(PAD), 'S');
+    EXPECT_EQ(entrada_pegarDispositivoConectado(PAD - 1), 'N') << "only the pad handed in";
+    EXPECT_EQ(conectadoLido, std::vector<char>{'S'});
+
+    // SFML's -100 to 100, as -1000 to 1000; a claim beyond the travel is held at its end.
+    struct Caso {
+        J::Axis eixo;
+        float posicao;
+        int valor;
+    } casos[] = {{J::X, 50, 500},   {J::X, -24.9f, -249},  {J::PovX, -100, -1000}, {J::V, 100, 1000},
+                 {J::Y, 250, 1000}, {J::Z, -1e30f, -1000}, {J::R, NAN, 0}};
+    for (const Caso& c : casos) {
+        entregar({eixoMovido(1, c.eixo, c.posicao)});
+        EXPECT_EQ(entrada_pegarValor(PAD, c.eixo), c.valor) << c.eixo << " " << c.posicao;
+        EXPECT_EQ(valorLido.back(), c.valor) << c.eixo << " " << c.posicao;
+    }
+    EXPECT_EQ(entrada_pegarValor(PAD, J::X), -249) << "the last move of each axis stands";
+    EXPECT_EQ(entrada_pegarValor(PAD, J::U), 0);
+    EXPECT_EQ(entrada_pegarValor(PAD - 1, J::X), 0);
+
+    // A pad that leaves holds nothing, and comes back centred with its buttons up.
+    sf::Event botao = evento(sf::Event::JoystickButtonPressed);
+    botao.joystickButton.joystickId = 1;
+    botao.joystickButton.button = 4;
+    entregar({botao});
+    EXPECT_EQ(entrada_pegarBotaoPressionado(PAD, 4), 'S');
+    entregar({conexao(1, false)});
+    EXPECT_EQ(conectadoLido.back(), 'N');
+    for (bool conectado : {false, true}) {
+        if (conectado) entregar({conexao(1, true)});
+        EXPECT_EQ(entrada_pegarDispositivoConectado(PAD), conectado ? 'S' : 'N');
+        EXPECT_EQ(entrada_pegarBotaoPressionado(PAD, 4), 'N');
+        for (const Caso& c : casos)
+            EXPECT_EQ(entrada_pegarValor(PAD, c.eixo), 0) << conectado << " " << c.eixo;
+    }
+
+    // Pads and axes SFML does not number are left alone; a start forgets every pad handed in.
+    entregar({conexao(J::Count, true), eixoMovido(J::Count, J::X, 100),
+              eixoMovido(1, J::Axis(J::AxisCount), 100)});
+    EXPECT_EQ(entrada_pegarDispositivoConectado(ENTRADA_JOYSTICK + J::Count), 'N');
+    entregar({eixoMovido(1, J::X, 100)});
+    entrada_iniciar('N', janela);
+    EXPECT_EQ(entrada_pegarDispositivoConectado(PAD), 'N');
+    EXPECT_EQ(entrada_pegarValor(PAD, J::X), 0);
+}
+
 TEST_F(Entrada, CloseRequestClosesTheWindowUnlessASubscriberRuns) {
     video_criarJanela();
     ASSERT_TRUE(janela->isOpen());
