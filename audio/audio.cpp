@@ -92,8 +92,11 @@ static float AUDIO_percentual(long decimos) {
 // Properties
 // ---------------------------------------------------------------------------------------------------
 
+// The listener's own while it hears the game; the kept one while everything is muted. Rounded: 33.3 % is
+// held as 33.2999992 and would read back as 332.
 long AUDIO_pegarVolumeGlobal(unsigned) {
-    return AUDIO.volumeGlobal;
+    if (AUDIO.mudo == 'S') return AUDIO.volumeGlobal;
+    return std::lround(sf::Listener::getGlobalVolume() * 10.0f);
 }
 
 // The listener hears the game's volume unless everything is muted.
@@ -232,10 +235,9 @@ int audio_iniciar(char log) {
                 -1);
     if (const char* erro = engine_registrarModulo(M)) return AUDIO_recusarInicio(erro);
     AUDIO.relogio = 0;
-    // Rounded: 33.3 % is held as 33.2999992 and would read back as 332. A mute never outlives its run.
+    // A mute never outlives its run.
     bool mudo = AUDIO.mudo == 'S';
     AUDIO.mudo = 'N';
-    if (!mudo) AUDIO.volumeGlobal = std::lround(sf::Listener::getGlobalVolume() * 10.0f);
     AUDIO.pausadas.clear();
     AUDIO.listas = engine_criarVetorPersistente(M);
     if (!AUDIO.listas) return AUDIO_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
@@ -542,6 +544,7 @@ int audio_mudarPausa(char pausado) {
 }
 
 int audio_mudarMudo(char mudo) {
+    if (mudo == 'S' && AUDIO.mudo != 'S') AUDIO.volumeGlobal = AUDIO_pegarVolumeGlobal(0);
     AUDIO.mudo = mudo == 'S' ? 'S' : 'N';
     AUDIO_aplicarVolumeGlobal();
     return 1;

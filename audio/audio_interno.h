@@ -20,7 +20,7 @@ struct _audio_estado {
     unsigned listas;                // persistent vector of sf::Lista; handle = position
     AUDIO_Dispositivo* dispositivo; // keeps the sound library's device open while the module runs
     std::set<std::string> avisados; // sound names already reported missing or damaged
-    long volumeGlobal;              // the global volume the game set, 0..1000, whatever the mute
+    long volumeGlobal;              // the global volume to give back when unmuted, 0..1000
     char mudo;                      // 'S' while every sound is muted (audio_mudarMudo)
     std::vector<unsigned> pausadas; // lists audio_mudarPausa paused, to play again on resuming
 };

@@ -134,6 +134,11 @@ bool PRINCIPAL_filtrar(const sf::Event& evento) {
     case sf::Event::LostFocus:
         if (!pausado) PRINCIPAL_pedirPausa('S', 'S');
         return false; // the game hears of the focus as it always did
+    case sf::Event::GainedFocus:
+        // Focus lost and found within one frame (a new window settling in) holds nothing.
+        if (PRINCIPAL_CONTROLES.pedirPausa == 'S' && PRINCIPAL_CONTROLES.porFoco == 'S')
+            PRINCIPAL_CONTROLES.pedirPausa = 0;
+        return false;
     case sf::Event::MouseButtonPressed:
     case sf::Event::MouseWheelScrolled:
     case sf::Event::JoystickMoved:

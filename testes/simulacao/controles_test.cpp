@@ -5,12 +5,14 @@
 #include "dados/dados.h"
 #include "engine/engine.h"
 #include "entidades/entidades.h"
+#include "entrada/entrada.h"
 #include "fisica/fisica.h"
 #include "principal/principal.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
 #include "video/video.h"
 
+#include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
 #include <malloc.h>
@@ -165,6 +167,44 @@ TEST_F(Controles, APausedRunResumesExactlyWhereAnUnpausedOneIs) {
     ASSERT_TRUE(simulacao_iniciar('N', 'N'));
     std::vector<long> pausada = jogada(true);
     EXPECT_EQ(pausada, seguida);
+}
+
+// A focus event as the window delivers it.
+_simulacao_acao foco(unsigned tempo, bool ganhou) {
+    return {tempo, [ganhou] {
+                sf::Event evento{};
+                evento.type = ganhou ? sf::Event::GainedFocus : sf::Event::LostFocus;
+                entrada_adicionarEvento(evento);
+            }};
+}
+
+TEST_F(Controles, TheWindowLosingTheFocusHoldsTheGameUntilAKey) {
+    simulacao_executar(CONTEUDO_MS_ABERTURA, PASSO);
+    unsigned t = tempo_tempoAtual();
+    // Lost and found within one frame, as a new window settles in: nothing is held.
+    simulacao_executar(PASSO, PASSO, {foco(t, false), foco(t, true)});
+    EXPECT_EQ(principal_pegarPausa(), 'N');
+    t = tempo_tempoAtual();
+    simulacao_executar(PASSO, PASSO, {foco(t, false)});
+    EXPECT_EQ(principal_pegarPausa(), 'S');
+    simulacao_executar(PASSO, PASSO, {foco(tempo_tempoAtual(), true)});
+    EXPECT_EQ(principal_pegarPausa(), 'S') << "the focus coming back is not enough";
+    const long vy = corpo(personagem(), FISICA_CORPO_VELOCIDADE_Y);
+    simulacao_executar(PASSO, PASSO, {simulacao_pressionar(tempo_tempoAtual(), K::Space)});
+    EXPECT_EQ(principal_pegarPausa(), 'N');
+    simulacao_executar(5 * PASSO, PASSO, {simulacao_soltar(tempo_tempoAtual(), K::Space)});
+    EXPECT_EQ(corpo(personagem(), FISICA_CORPO_VELOCIDADE_Y), vy) << "the key that resumed did not jump";
+}
+
+TEST_F(Controles, MuteSilencesEverythingAndKeepsTheVolume) {
+    const int volume = audio_pegarVolumeGlobal();
+    unsigned t = tempo_tempoAtual();
+    simulacao_executar(2 * PASSO, PASSO, {simulacao_pressionar(t, K::M), simulacao_soltar(t + PASSO, K::M)});
+    EXPECT_EQ(audio_pegarMudo(), 'S');
+    EXPECT_EQ(audio_pegarVolumeGlobal(), volume);
+    t = tempo_tempoAtual();
+    simulacao_executar(2 * PASSO, PASSO, {simulacao_pressionar(t, K::M), simulacao_soltar(t + PASSO, K::M)});
+    EXPECT_EQ(audio_pegarMudo(), 'N');
 }
 
 } // namespace
