@@ -12,12 +12,46 @@
 #include "tempo/tempo.h"
 #include "video/video.h"
 
+#include <string>
+
 // --- The program's choices (conteudo_mudarOpcoes) ---
 
 // Whether a sound effect may start now: effects are on and nothing holds them back.
 bool CONTEUDO_efeitosLigados();
 // Whether the assisted mode is on.
 bool CONTEUDO_assistido();
+
+// --- Best times to each end (assisted mode), kept in the user's data folder (recordes.cpp) ---
+
+enum : unsigned { CONTEUDO_QUANTIDADE_FINS = 2 }; // the level's ends, numbered from 1
+
+// The best time to each end, milliseconds of game time; 0 when it was never reached.
+struct _conteudo_recordes {
+    unsigned long melhor[CONTEUDO_QUANTIDADE_FINS] = {};
+};
+
+enum { CONTEUDO_RECORDES_VALIDOS, CONTEUDO_RECORDES_DANIFICADOS, CONTEUDO_RECORDES_MAIS_NOVOS };
+
+// The record file's text.
+std::string CONTEUDO_recordes_escrever(const _conteudo_recordes& recordes);
+// CONTEUDO_RECORDES_VALIDOS with *recordes filled; otherwise CONTEUDO_RECORDES_DANIFICADOS, or
+// CONTEUDO_RECORDES_MAIS_NOVOS for a later version of the format, with one line in *motivo and
+// *recordes untouched.
+int CONTEUDO_recordes_interpretar(const std::string& texto, _conteudo_recordes* recordes,
+                                  std::string* motivo);
+// <the user's data folder>/mossrover2/recordes.txt; empty when the user has no data folder.
+std::string CONTEUDO_recordes_caminho();
+// The best times, read from the file the first time (and again if its path changes). A missing file
+// gives none silently; an unreadable or damaged one gives none and one line on the standard error
+// stream, and so does a newer version's, which is then never written over.
+_conteudo_recordes CONTEUDO_recordes_pegar();
+// A run reached end `fim` (1 or 2) in `ms` > 0: a better time than the best is kept, and the file is
+// replaced at once. Returns the best time to that end now; 0 for an unknown end or a time of 0. A file
+// that cannot be written costs one line on the standard error stream; the time still counts until the
+// game closes.
+unsigned long CONTEUDO_recordes_registrar(unsigned fim, unsigned long ms);
+// "m:ss.d", the tenths truncated.
+std::string CONTEUDO_formatarTempo(unsigned long ms);
 
 // --- Layers (impression "camada"): higher is drawn above ---
 
