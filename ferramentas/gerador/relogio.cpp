@@ -37,7 +37,7 @@ Tela desenharRelogio() {
         for (int coluna = 0; coluna < QUADROS_RELOGIO; coluna++) {
             Tela q(CELULA_RELOGIO, CELULA_RELOGIO);
             // A dark disc and track keep the clock legible over the bright sky and the dark cave alike.
-            q.circulo(c, c, raio + meia + 1.5f, hex("#1d1b2e", 0.55f));
+            q.circulo(c, c, raio + meia + 1.5f, hex("#1d1b2e", 0.7f));
             q.formaCor(
                 0, 0, CELULA_RELOGIO, CELULA_RELOGIO,
                 [=](float x, float y) { return dArco(x, y, c, c, raio, meia, 1); }, hex("#3a3656", 0.9f));
