@@ -68,11 +68,13 @@ enum : long {
     CONTEUDO_CAMADA_CAIXA_TEXTO = 16000,    // the text event's box, in screen space
     CONTEUDO_CAMADA_BOTAO = 17000,          // its key button
     CONTEUDO_CAMADA_TEXTO = 18000,          // its text
+    CONTEUDO_CAMADA_RELOGIO = 20000,        // the assisted mode's size clock, in screen space
     CONTEUDO_CAMADA_BRANCO = 30000,         // the white screen of the opening and of the closing
     CONTEUDO_CAMADA_QUADRO_FIM = 30500,     // the closing picture, over the white
     CONTEUDO_CAMADA_DONUT = 31000,          // the closing donut
     CONTEUDO_CAMADA_PERSONAGEM_FIM = 32000, // the closing character, above all
     CONTEUDO_CAMADA_LOGO = 32000,           // the opening logo, above all
+    CONTEUDO_CAMADA_TEMPOS = 33000,         // the assisted closing line (its shadow one below)
 };
 
 // --- The logical screen, tenths of a pixel (impression positions and sizes) ---
@@ -85,6 +87,8 @@ enum : long {
 // --- Transparency, thousandths ---
 
 enum : long { CONTEUDO_OPACO = 0, CONTEUDO_TRANSPARENTE = 1000 };
+// The character at the blinking's see-through turns: faint, still seen where it is.
+enum : long { CONTEUDO_TRANSPARENCIA_PISCANDO = 700 };
 
 // --- The character's sizes, as "tamanho" and as the index of "plataforma" (ground for that size) ---
 
@@ -141,6 +145,23 @@ enum : long {
     CONTEUDO_MS_CAIXA_MOSTRADA = 1000,    // from the character's contact until a key dismisses the box
     CONTEUDO_MS_CAIXA_SAIDA = 500,        // the box fades out, then the player gets the input back
     CONTEUDO_MS_FIM_DONUT = 2000,         // from an end's contact until the character is switched off
+    CONTEUDO_MS_AVISO_TAMANHO = 2000,     // assisted: the character blinks for this long before a change...
+    CONTEUDO_MS_PISCAR = 125,             // ... see-through and solid by turns, each this long
+};
+
+// --- The assisted mode's size clock (picture "relogio.png") and closing line ---
+
+enum : long {
+    // The sheet: a column per share of the size period, the ring filled to (column + 1) shares; a row
+    // per size to come, row CONTEUDO_GRANDE - 1 with the big rover inside, row CONTEUDO_PEQUENO - 1
+    // with the small one.
+    CONTEUDO_QUADROS_RELOGIO = 40,
+    CONTEUDO_LINHAS_RELOGIO = 2,
+    CONTEUDO_LADO_RELOGIO = 400,        // drawn this wide and high, tenths of a pixel of the screen...
+    CONTEUDO_MARGEM_RELOGIO = 100,      // ... this far from the top right corner
+    CONTEUDO_TAMANHO_LINHA_TEMPOS = 20, // the closing line's characters, pixels
+    CONTEUDO_Y_LINHA_TEMPOS = 120,      // its top, tenths of a pixel of the screen
+    CONTEUDO_SOMBRA_LINHA_TEMPOS = 10,  // its shadow's offset right and down, tenths of a pixel
 };
 
 // --- Variable names. Global ones are owned by entity 0. ---
@@ -155,6 +176,12 @@ inline constexpr char CONTEUDO_VAR_MUSICA[] = "musica";
 inline constexpr char CONTEUDO_VAR_SOM_FIM[] = "som fim";
 inline constexpr char CONTEUDO_VAR_TILES[] = "tiles";             // the tile row being laid
 inline constexpr char CONTEUDO_VAR_PLATAFORMAS[] = "plataformas"; // ground contacts, by size
+// Assisted mode.
+inline constexpr char CONTEUDO_VAR_INICIO_NIVEL[] = "inicio nivel"; // game time the level was built, ms
+inline constexpr char CONTEUDO_VAR_ANM_RELOGIO[] = "anm relogio";
+inline constexpr char CONTEUDO_VAR_CONF_RELOGIO[] = "conf relogio";
+inline constexpr char CONTEUDO_VAR_RELOGIO_APLICADO[] = "relogio aplicado";
+inline constexpr char CONTEUDO_VAR_LINHA_TEMPOS[] = "linha tempos"; // the closing line's text impression
 
 // Shared by several models.
 inline constexpr char CONTEUDO_VAR_PERSONAGEM[] = "personagem"; // the character met, or 'S' on it
@@ -201,6 +228,8 @@ inline constexpr char CONTEUDO_VAR_CONF_CORPO[] = "confCorpo";
 inline constexpr char CONTEUDO_VAR_CONF_CAMERA[] = "confC";
 inline constexpr char CONTEUDO_VAR_CONF_MASSA[] = "confV";
 inline constexpr char CONTEUDO_VAR_AVISAR_TAMANHO[] = "avisar tamanho"; // the objects told of size changes
+inline constexpr char CONTEUDO_VAR_CONFIG_PISCAR[] = "config piscar";   // assisted: the blinking...
+inline constexpr char CONTEUDO_VAR_PISCANDO[] = "piscando";             // ... and its application
 // Pending timed events.
 inline constexpr char CONTEUDO_VAR_VIROU[] = "virou";
 inline constexpr char CONTEUDO_VAR_DESVIROU[] = "desvirou";
@@ -231,6 +260,7 @@ inline constexpr char CONTEUDO_VAR_PRESSIONOU[] = "pressionou"; // the key event
 // The ends.
 inline constexpr char CONTEUDO_VAR_IMG_FIM[] = "img fim";
 inline constexpr char CONTEUDO_VAR_PERSONAGEM_BACKUP[] = "personagem backup";
+inline constexpr char CONTEUDO_VAR_NUMERO[] = "numero"; // assisted: which end, 1 or 2, for its best time
 
 // Bridges.
 inline constexpr char CONTEUDO_VAR_LADO_ESQUERDO[] = "lado esquerdo";
@@ -481,6 +511,20 @@ inline void CONTEUDO_pararDeAvisarTamanho(unsigned objeto, unsigned personagem) 
     unsigned pos = CONTEUDO_handle(objeto, CONTEUDO_VAR_POS);
     if (pos && personagem) dados_mudarVariavel(personagem, CONTEUDO_VAR_AVISAR_TAMANHO, 0, 1, pos);
 }
+
+// --- The assisted mode (assistido.cpp), each called only while it is on ---
+
+// The level was built: its start time, and the best times read.
+void CONTEUDO_assistido_iniciarNivel();
+// The size clock, before the character's first size change.
+void CONTEUDO_assistido_criarRelogio();
+// A size period began (the character's "diminuir" or "crescer"), `proximo` the size that comes at its
+// end: the clock starts filling again, and the character blinks at the period's end.
+void CONTEUDO_assistido_mudouCiclo(unsigned personagem, long proximo);
+void CONTEUDO_assistido_pararDePiscar(unsigned personagem);
+// End `fim` met the character: the time taken and the best time to that end, counted and shown as a
+// line that fades in with configuration `surgir`.
+void CONTEUDO_assistido_mostrarTempos(unsigned fim, unsigned surgir);
 
 // --- The models' functions, registered in conteudo.cpp ---
 
