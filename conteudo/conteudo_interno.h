@@ -12,6 +12,8 @@
 #include "tempo/tempo.h"
 #include "video/video.h"
 
+#include <string>
+
 // --- The program's choices (conteudo_mudarOpcoes) ---
 
 // Whether a sound effect may start now: effects are on and nothing holds them back.
@@ -20,6 +22,38 @@ bool CONTEUDO_efeitosLigados();
 unsigned CONTEUDO_tomarMusicaMantida();
 // Whether the assisted mode is on.
 bool CONTEUDO_assistido();
+
+// --- Best times to each end (assisted mode), kept in the user's data folder (recordes.cpp) ---
+
+enum : unsigned { CONTEUDO_QUANTIDADE_FINS = 2 }; // the level's ends, numbered from 1
+
+// The best time to each end, milliseconds of game time; 0 when it was never reached.
+struct _conteudo_recordes {
+    unsigned long melhor[CONTEUDO_QUANTIDADE_FINS] = {};
+};
+
+enum { CONTEUDO_RECORDES_VALIDOS, CONTEUDO_RECORDES_DANIFICADOS, CONTEUDO_RECORDES_MAIS_NOVOS };
+
+// The record file's text.
+std::string CONTEUDO_recordes_escrever(const _conteudo_recordes& recordes);
+// CONTEUDO_RECORDES_VALIDOS with *recordes filled; otherwise CONTEUDO_RECORDES_DANIFICADOS, or
+// CONTEUDO_RECORDES_MAIS_NOVOS for a later version of the format, with one line in *motivo and
+// *recordes untouched.
+int CONTEUDO_recordes_interpretar(const std::string& texto, _conteudo_recordes* recordes,
+                                  std::string* motivo);
+// <the user's data folder>/mossrover2/recordes.txt; empty when the user has no data folder.
+std::string CONTEUDO_recordes_caminho();
+// The best times, read from the file the first time (and again if its path changes). A missing file
+// gives none silently; an unreadable or damaged one gives none and one line on the standard error
+// stream, and so does a newer version's, which is then never written over.
+_conteudo_recordes CONTEUDO_recordes_pegar();
+// A run reached end `fim` (1 or 2) in `ms` > 0: a better time than the best is kept, and the file is
+// replaced at once. Returns the best time to that end now; 0 for an unknown end or a time of 0. A file
+// that cannot be written costs one line on the standard error stream; the time still counts until the
+// game closes.
+unsigned long CONTEUDO_recordes_registrar(unsigned fim, unsigned long ms);
+// "m:ss.d", the tenths truncated.
+std::string CONTEUDO_formatarTempo(unsigned long ms);
 
 // --- Layers (impression "camada"): higher is drawn above ---
 
@@ -36,11 +70,13 @@ enum : long {
     CONTEUDO_CAMADA_CAIXA_TEXTO = 16000,    // the text event's box, in screen space
     CONTEUDO_CAMADA_BOTAO = 17000,          // its key button
     CONTEUDO_CAMADA_TEXTO = 18000,          // its text
+    CONTEUDO_CAMADA_RELOGIO = 20000,        // the assisted mode's size clock, in screen space
     CONTEUDO_CAMADA_BRANCO = 30000,         // the white screen of the opening and of the closing
     CONTEUDO_CAMADA_QUADRO_FIM = 30500,     // the closing picture, over the white
     CONTEUDO_CAMADA_DONUT = 31000,          // the closing donut
     CONTEUDO_CAMADA_PERSONAGEM_FIM = 32000, // the closing character, above all
     CONTEUDO_CAMADA_LOGO = 32000,           // the opening logo, above all
+    CONTEUDO_CAMADA_TEMPOS = 33000,         // the assisted closing line (its shadow one below)
 };
 
 // --- The logical screen, tenths of a pixel (impression positions and sizes) ---
@@ -53,6 +89,8 @@ enum : long {
 // --- Transparency, thousandths ---
 
 enum : long { CONTEUDO_OPACO = 0, CONTEUDO_TRANSPARENTE = 1000 };
+// The character at the blinking's see-through turns: faint, still seen where it is.
+enum : long { CONTEUDO_TRANSPARENCIA_PISCANDO = 700 };
 
 // --- Sound volumes, tenths of a percent ---
 
@@ -114,6 +152,23 @@ enum : long {
     CONTEUDO_MS_CAIXA_MOSTRADA = 1000, // from the character's contact until a key dismisses the box
     CONTEUDO_MS_CAIXA_SAIDA = 500,     // the box fades out, then the player gets the input back
     CONTEUDO_MS_FIM_DONUT = 2000,      // from an end's contact until the character is switched off
+    CONTEUDO_MS_AVISO_TAMANHO = 2000,  // assisted: the character blinks for this long before a change...
+    CONTEUDO_MS_PISCAR = 125,          // ... see-through and solid by turns, each this long
+};
+
+// --- The assisted mode's size clock (picture "relogio.png") and closing line ---
+
+enum : long {
+    // The sheet: a column per share of the size period, the ring filled to (column + 1) shares; a row
+    // per size to come, row CONTEUDO_GRANDE - 1 with the big rover inside, row CONTEUDO_PEQUENO - 1
+    // with the small one.
+    CONTEUDO_QUADROS_RELOGIO = 40,
+    CONTEUDO_LINHAS_RELOGIO = 2,
+    CONTEUDO_LADO_RELOGIO = 400,        // drawn this wide and high, tenths of a pixel of the screen...
+    CONTEUDO_MARGEM_RELOGIO = 100,      // ... this far from the top right corner
+    CONTEUDO_TAMANHO_LINHA_TEMPOS = 20, // the closing line's characters, pixels
+    CONTEUDO_Y_LINHA_TEMPOS = 120,      // its top, tenths of a pixel of the screen
+    CONTEUDO_SOMBRA_LINHA_TEMPOS = 10,  // its shadow's offset right and down, tenths of a pixel
 };
 
 // --- Variable names. Global ones are owned by entity 0. ---
@@ -128,6 +183,12 @@ inline constexpr char CONTEUDO_VAR_MUSICA[] = "musica";
 inline constexpr char CONTEUDO_VAR_SOM_FIM[] = "som fim";
 inline constexpr char CONTEUDO_VAR_TILES[] = "tiles";             // the tile row being laid
 inline constexpr char CONTEUDO_VAR_PLATAFORMAS[] = "plataformas"; // ground contacts, by size
+// Assisted mode.
+inline constexpr char CONTEUDO_VAR_INICIO_NIVEL[] = "inicio nivel"; // game time the level was built, ms
+inline constexpr char CONTEUDO_VAR_ANM_RELOGIO[] = "anm relogio";
+inline constexpr char CONTEUDO_VAR_CONF_RELOGIO[] = "conf relogio";
+inline constexpr char CONTEUDO_VAR_RELOGIO_APLICADO[] = "relogio aplicado";
+inline constexpr char CONTEUDO_VAR_LINHA_TEMPOS[] = "linha tempos"; // the closing line's text impression
 
 // Shared by several models.
 inline constexpr char CONTEUDO_VAR_PERSONAGEM[] = "personagem"; // the character met, or 'S' on it
@@ -174,6 +235,8 @@ inline constexpr char CONTEUDO_VAR_CONF_CORPO[] = "confCorpo";
 inline constexpr char CONTEUDO_VAR_CONF_CAMERA[] = "confC";
 inline constexpr char CONTEUDO_VAR_CONF_MASSA[] = "confV";
 inline constexpr char CONTEUDO_VAR_AVISAR_TAMANHO[] = "avisar tamanho"; // the objects told of size changes
+inline constexpr char CONTEUDO_VAR_CONFIG_PISCAR[] = "config piscar";   // assisted: the blinking...
+inline constexpr char CONTEUDO_VAR_PISCANDO[] = "piscando";             // ... and its application
 // Pending timed events.
 inline constexpr char CONTEUDO_VAR_VIROU[] = "virou";
 inline constexpr char CONTEUDO_VAR_DESVIROU[] = "desvirou";
@@ -205,6 +268,7 @@ inline constexpr char CONTEUDO_VAR_PRESSIONOU[] = "pressionou"; // the key event
 // The ends.
 inline constexpr char CONTEUDO_VAR_IMG_FIM[] = "img fim";
 inline constexpr char CONTEUDO_VAR_PERSONAGEM_BACKUP[] = "personagem backup";
+inline constexpr char CONTEUDO_VAR_NUMERO[] = "numero"; // assisted: which end, 1 or 2, for its best time
 
 // Bridges.
 inline constexpr char CONTEUDO_VAR_LADO_ESQUERDO[] = "lado esquerdo";
@@ -457,6 +521,20 @@ inline void CONTEUDO_pararDeAvisarTamanho(unsigned objeto, unsigned personagem) 
     unsigned pos = CONTEUDO_handle(objeto, CONTEUDO_VAR_POS);
     if (pos && personagem) dados_mudarVariavel(personagem, CONTEUDO_VAR_AVISAR_TAMANHO, 0, 1, pos);
 }
+
+// --- The assisted mode (assistido.cpp), each called only while it is on ---
+
+// The level was built: its start time, and the best times read.
+void CONTEUDO_assistido_iniciarNivel();
+// The size clock, before the character's first size change.
+void CONTEUDO_assistido_criarRelogio();
+// A size period began (the character's "diminuir" or "crescer"), `proximo` the size that comes at its
+// end: the clock starts filling again, and the character blinks at the period's end.
+void CONTEUDO_assistido_mudouCiclo(unsigned personagem, long proximo);
+void CONTEUDO_assistido_pararDePiscar(unsigned personagem);
+// End `fim` met the character: the time taken and the best time to that end, counted and shown as a
+// line that fades in with configuration `surgir`.
+void CONTEUDO_assistido_mostrarTempos(unsigned fim, unsigned surgir);
 
 // --- The models' functions, registered in conteudo.cpp ---
 

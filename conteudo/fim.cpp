@@ -1,7 +1,8 @@
 // The ends of the level: a wide strip that, at the character's first contact, plays the closing
 // sequence once. The character swells and the camera backs off, the screen turns white, the closing
 // picture and a walking character fade in over it, the music gives way to the end music, and after 2 s
-// the character is switched off and a spinning donut appears. The game then stays on that picture.
+// the character is switched off and a spinning donut appears. The game then stays on that picture. In the
+// assisted mode a line with the time taken and the best time fades in with the picture.
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
@@ -106,6 +107,7 @@ void CONTEUDO_fim_fim(unsigned f) {
     unsigned surgir = CONTEUDO_esmaecer(2000, 1000, CONTEUDO_OPACO);
     CONTEUDO_aplicarImpressao(surgir, quadro);
     CONTEUDO_aplicarImpressao(surgir, personagem);
+    if (CONTEUDO_assistido()) CONTEUDO_assistido_mostrarTempos(f, surgir);
 
     CONTEUDO_trocarMusica();
     CONTEUDO_mudarVar(f, CONTEUDO_VAR_PERSONAGEM_BACKUP, g);

@@ -135,6 +135,7 @@ void CONTEUDO_jogador_inicio(unsigned p) {
 
     dados_mudarVariavel(0, CONTEUDO_VAR_IMG_DONUT, video_abrirImagem("kawaii donut.png", 1, 1), 0);
 
+    if (CONTEUDO_assistido()) CONTEUDO_assistido_criarRelogio();
     CONTEUDO_chamar(g, CONTEUDO_PERSONAGEM_DIMINUIR); // the game starts with the character shrinking
 }
 

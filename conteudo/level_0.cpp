@@ -128,6 +128,8 @@ unsigned CONTEUDO_criarFim(long x, long y, _conteudo_lugar lugar) {
     unsigned f = entidades_criarEntidade(CONTEUDO_MODELO_FIM, x + o->x, y + o->y);
     CONTEUDO_mudarVar(f, CONTEUDO_VAR_IMG_FIM, video_abrirImagem(o->imagem, 1, 1));
     CONTEUDO_mudarVar(f, CONTEUDO_DIRECAO, o->direcao);
+    if (CONTEUDO_assistido())
+        CONTEUDO_mudarVar(f, CONTEUDO_VAR_NUMERO, lugar == CONTEUDO_LUGAR_FIM_1 ? 1 : 2);
     return f;
 }
 
@@ -149,6 +151,7 @@ void CONTEUDO_level_0_animar_tiles(unsigned nivel) {
 }
 
 void CONTEUDO_level_0_inicio(unsigned nivel) {
+    if (CONTEUDO_assistido()) CONTEUDO_assistido_iniciarNivel();
     unsigned fundo = video_criarAnimacao(video_abrirImagem("fundo.png", 1, 1));
     CONTEUDO_mudarImpressao(fundo, VIDEO_IMPRESSAO_CAMADA, CONTEUDO_CAMADA_FUNDO);
 

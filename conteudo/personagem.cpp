@@ -504,11 +504,14 @@ void CONTEUDO_personagem_colisao(unsigned g) {
 void CONTEUDO_personagem_diminuir(unsigned g) {
     if (CONTEUDO_var(g, CONTEUDO_VAR_TAMANHO) == CONTEUDO_GRANDE && CONTEUDO_dinamico(g)) {
         long sx = CONTEUDO_corpo(g, FISICA_CORPO_ESCALA_X);
+        // Assisted, the camera stays back, so that the small character sees where a throw goes.
         CONTEUDO_mudarTamanho(g, CONTEUDO_PEQUENO, CONTEUDO_duracaoTamanho(sx - CONTEUDO_ESCALA_PEQUENA),
-                              CONTEUDO_ESCALA_PEQUENA, CONTEUDO_ZOOM_PEQUENO,
+                              CONTEUDO_ESCALA_PEQUENA,
+                              CONTEUDO_assistido() ? CONTEUDO_ZOOM_GRANDE : CONTEUDO_ZOOM_PEQUENO,
                               CONTEUDO_var(g, CONTEUDO_VAR_MASSA_ORIGINAL) * CONTEUDO_MASSA_PEQUENA / 1000);
     }
     CONTEUDO_agendar(g, CONTEUDO_PERSONAGEM_CRESCER, CONTEUDO_MS_CICLO_TAMANHO);
+    if (CONTEUDO_assistido()) CONTEUDO_assistido_mudouCiclo(g, CONTEUDO_GRANDE);
 }
 
 void CONTEUDO_personagem_crescer(unsigned g) {
@@ -519,6 +522,7 @@ void CONTEUDO_personagem_crescer(unsigned g) {
                               CONTEUDO_var(g, CONTEUDO_VAR_MASSA_ORIGINAL));
     }
     CONTEUDO_agendar(g, CONTEUDO_PERSONAGEM_DIMINUIR, CONTEUDO_MS_CICLO_TAMANHO);
+    if (CONTEUDO_assistido()) CONTEUDO_assistido_mudouCiclo(g, CONTEUDO_PEQUENO);
 }
 
 void CONTEUDO_personagem_mudou_tamanho(unsigned g) {
@@ -532,6 +536,7 @@ void CONTEUDO_personagem_mudou_tamanho(unsigned g) {
 // --- Switching off (the end sequence) and on ---
 
 void CONTEUDO_personagem_desligar(unsigned g) {
+    if (CONTEUDO_assistido()) CONTEUDO_assistido_pararDePiscar(g);
     CONTEUDO_mudarCorpo(g, FISICA_CORPO_DINAMICO, 'N');
     CONTEUDO_mudarImpressao(CONTEUDO_sprite(g), VIDEO_IMPRESSAO_TRANSPARENCIA, CONTEUDO_TRANSPARENTE);
 }

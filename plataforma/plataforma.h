@@ -1,6 +1,7 @@
 // Platform module: the program's window onto the operating system. Opens the resource archive
 // "recursos.dad" at start-up and serves its members by name as SFML input streams, opens and creates
-// plain files, and reads and writes the text clipboard. Registers no module number.
+// plain files, reads and replaces files in the user's data folder, and reads and writes the text
+// clipboard. Registers no module number.
 #pragma once
 
 #include "arquivo/arquivo.h"
@@ -106,6 +107,24 @@ _arquivo* plataforma_lerConteudoRecursos();
 // Plain files, opened by path relative to the working directory; null on failure.
 _arquivo* plataforma_lerArquivo(char* caminho);
 _arquivo* plataforma_criarArquivo(char* caminho);
+
+// The user's own files, kept between runs of the game.
+//
+// The folder of this user's data for `aplicacao`: $XDG_DATA_HOME/<aplicacao> when XDG_DATA_HOME is set to
+// an absolute path, else $HOME/.local/share/<aplicacao>; empty when HOME is not absolute either. Nothing
+// is made.
+std::string plataforma_pegarPastaDeDados(const char* aplicacao);
+enum { PLATAFORMA_ARQUIVO_LIDO = 0, PLATAFORMA_ARQUIVO_AUSENTE = 1, PLATAFORMA_ARQUIVO_ILEGIVEL = 2 };
+// Reads the whole file into *texto: PLATAFORMA_ARQUIVO_LIDO; PLATAFORMA_ARQUIVO_AUSENTE when there is no
+// such file (nor, maybe, its folder); PLATAFORMA_ARQUIVO_ILEGIVEL with one line in *erro saying why (a
+// folder, no permission). *texto changes only when read.
+int plataforma_lerArquivoDoUsuario(const std::string& caminho, std::string* texto, std::string* erro);
+// Replaces the file's whole content at once, making its folder (and the folders above) when missing:
+// the text goes to a temporary file beside it, flushed to the disk, then renamed over it, so that
+// readers see the old content or the new and never a part. True when done; false with one line in *erro
+// (a folder that cannot be made, or written into), the old file then untouched.
+bool plataforma_gravarArquivoDoUsuario(const std::string& caminho, const std::string& texto,
+                                       std::string* erro);
 
 // Text clipboard, 8-bit Windows-1252 text. Without a display there is no clipboard: copying does
 // nothing and reading gives "". The text returned is the module's and is replaced by the next call.

@@ -195,7 +195,7 @@ Tela desenharFolhaDeContato(const std::map<std::string, Tela>& figuras) {
         {"caixa de texto.png", 1},   {"botao solto.png", 2},  {"botao pressionado.png", 2},
         {"branco.png", 1},           {"trampolim.png", 0.3f}, {"mola.png", 0.4f},
         {"meia mola.png", 0.4f},     {"ponte.png", 0.3f},     {"ventilador.png", 0.06f},
-        {"ventilador 2.png", 0.06f},
+        {"ventilador 2.png", 0.06f}, {"relogio.png", 0.25f},
     };
     for (const std::string& n : NOMES_BLOCOS)
         itens.push_back({n + ".png", 0.16f});

@@ -38,6 +38,13 @@ Tela desenharFim1();
 Tela desenharFim2();
 Tela desenharDonut();
 
+// The assisted mode's size clock: QUADROS_RELOGIO columns, the ring filled to (column + 1) shares of the
+// period; row 0 holds the big rover (big comes next), row 1 the small one. Cells CELULA_RELOGIO square.
+constexpr int QUADROS_RELOGIO = 40;
+constexpr int LINHAS_RELOGIO = 2;
+constexpr int CELULA_RELOGIO = 80;
+Tela desenharRelogio();
+
 // Draws the rover at full size with its wheel's bottom at (x, y); used by the sheet and the end pictures.
 struct Pose {
     float frente = 1;   // facing: 1 right, -1 left, values between turn it round

@@ -5,5 +5,6 @@ set(RECURSOS_MEMBROS
     fundo.png personagem.png trampolim.png "meia mola.png" mola.png ponte.png ventilador.png
     "ventilador 2.png" "caixa de texto.png" "botao pressionado.png" "botao solto.png" branco.png
     logo.png fim1.png fim2.png "kawaii donut.png"
+    relogio.png
     Pumpkin.otf
     japanese_jingle.ogg "Ufo Speeding.ogg" shoulder_angelv2_novocals.ogg)

@@ -50,6 +50,8 @@ std::vector<Tarefa> tarefas() {
     t.push_back({"fim1.png", desenharFim1, nullptr});
     t.push_back({"fim2.png", desenharFim2, nullptr});
     t.push_back({"kawaii donut.png", desenharDonut, nullptr});
+    // The assisted mode's size clock.
+    t.push_back({"relogio.png", desenharRelogio, nullptr});
     return t;
 }
 

@@ -59,7 +59,8 @@ TEST(ResourceFolder, HoldsExactlyTheArchiveMembers) {
                                       "Ufo Speeding.ogg",   "shoulder_angelv2_novocals.ogg"};
     for (const auto& b : BLOCOS)
         esperado.insert(b + ".png");
-    ASSERT_EQ(esperado.size(), 39u);
+    esperado.insert("relogio.png"); // the assisted mode's size clock
+    ASSERT_EQ(esperado.size(), 40u);
     std::set<std::string> achado;
     for (const auto& e : std::filesystem::directory_iterator(PASTA))
         achado.insert(e.path().filename().string());
@@ -96,6 +97,8 @@ std::vector<Figura> todasAsFiguras() {
         {"fim1.png", 0, 0, 1, 1, 640.0f / 360},
         {"fim2.png", 0, 0, 1, 1, 640.0f / 360},
         {"kawaii donut.png", 0, 0, 1, 1, 1.0f},
+        // The size clock: 40 x 2 cells of 80 x 80, shown at 40 x 40.
+        {"relogio.png", 3200, 160, 40, 2, 0},
     };
     for (const auto& b : BLOCOS)
         figuras.push_back({b + ".png", 700, 700, 1, 1, 0});
