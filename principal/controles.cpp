@@ -40,6 +40,9 @@ struct _principal_controles {
     unsigned fonte;     // the notice's font, opened at the first pause
 } PRINCIPAL_CONTROLES = {};
 
+// Whether the window losing the focus holds the game: a setting, kept across starts.
+char PRINCIPAL_pausaPorFoco = 'S';
+
 // Holds or releases everything that moves: the game clock (so no physics, configuration or timed event
 // advances), the sound lists, and the picture, dimmed with the notice while held.
 void PRINCIPAL_aplicarPausa(char pausado) {
@@ -132,7 +135,7 @@ bool PRINCIPAL_filtrar(const sf::Event& evento) {
         return evento.joystickButton.button == PRINCIPAL_BOTAO_VOLTAR ||
                evento.joystickButton.button == PRINCIPAL_BOTAO_INICIAR;
     case sf::Event::LostFocus:
-        if (!pausado) PRINCIPAL_pedirPausa('S', 'S');
+        if (!pausado && PRINCIPAL_pausaPorFoco == 'S') PRINCIPAL_pedirPausa('S', 'S');
         return false; // the game hears of the focus as it always did
     case sf::Event::GainedFocus:
         // Focus lost and found within one frame (a new window settling in) holds nothing.
@@ -171,6 +174,10 @@ void principal_instalarControles() {
     PRINCIPAL_CONTROLES.pausado = 'N';
     tempo_mudarPausa('N');
     entrada_mudarFiltro(PRINCIPAL_filtrar);
+}
+
+void principal_mudarPausaPorFoco(char pausar) {
+    PRINCIPAL_pausaPorFoco = pausar == 'N' ? 'N' : 'S';
 }
 
 char principal_pegarPausa() {

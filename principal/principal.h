@@ -53,6 +53,9 @@ void principal_atenderControles();
 // timed events, stops, the sound lists pause, the picture dims under "Paused".
 void principal_mudarPausa(char pausado);
 char principal_pegarPausa();
+// 'N' keeps the window losing the focus from holding the game (test windows share one display, and the
+// focus goes to whichever opened last); 'S', the default, restores it. Kept across starts.
+void principal_mudarPausaPorFoco(char pausar);
 // Destroys every object of the running level in every module (the music and the pointer's body kept) and
 // builds the level again as at start-up, then runs its opening ahead at a fixed step without drawing or
 // effects. Null, or why the level could not be built again.

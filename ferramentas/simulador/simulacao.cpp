@@ -107,6 +107,9 @@ bool simulacao_iniciar(char desenhar, char comJanela) {
     }
     _principal_opcoes opcoes = {'N', 'N', 'N', 'N', 'N', 'N'};
     iniciada = true;
+    // Scripted runs are driven by their actions alone: other programs' windows taking the focus from
+    // this one must not hold the game.
+    principal_mudarPausaPorFoco('N');
     jogo = principal_iniciar(&opcoes, janela.get());
     video_mudarDesenho(desenhar);
     return jogo;

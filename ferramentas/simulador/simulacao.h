@@ -21,7 +21,8 @@ struct _simulacao_acao {
 // Starts every module as the game does. Returns false when the game could not start. Frames are drawn
 // only when `desenhar` is 'S': the game logic does not depend on drawing, and skipping it is far faster.
 // With `janela` 'N', drawing nothing and recording no frames, it opens no window and needs no display:
-// keys come only from simulacao_pressionar, and texts have no size.
+// keys come only from simulacao_pressionar, and texts have no size. The window losing the focus does not
+// pause the game (principal_mudarPausaPorFoco turns it back on).
 bool simulacao_iniciar(char desenhar = 'N', char janela = 'S');
 // Runs frames of `passo` milliseconds until the game time reaches `duracao` milliseconds from now,
 // running each action when its time comes. Returns the number of frames run.

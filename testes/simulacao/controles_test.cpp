@@ -179,6 +179,7 @@ _simulacao_acao foco(unsigned tempo, bool ganhou) {
 }
 
 TEST_F(Controles, TheWindowLosingTheFocusHoldsTheGameUntilAKey) {
+    principal_mudarPausaPorFoco('S'); // as in the game: the harness turns it off
     simulacao_executar(CONTEUDO_MS_ABERTURA, PASSO);
     unsigned t = tempo_tempoAtual();
     // Lost and found within one frame, as a new window settles in: nothing is held.
@@ -194,6 +195,7 @@ TEST_F(Controles, TheWindowLosingTheFocusHoldsTheGameUntilAKey) {
     EXPECT_EQ(principal_pegarPausa(), 'N');
     simulacao_executar(5 * PASSO, PASSO, {simulacao_soltar(tempo_tempoAtual(), K::Space)});
     EXPECT_EQ(corpo(personagem(), FISICA_CORPO_VELOCIDADE_Y), vy) << "the key that resumed did not jump";
+    principal_mudarPausaPorFoco('N');
 }
 
 TEST_F(Controles, MuteSilencesEverythingAndKeepsTheVolume) {
