@@ -15,6 +15,8 @@
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <malloc.h>
 #include <string>
 #include <vector>
@@ -42,22 +44,18 @@ struct Contagem {
 };
 
 Contagem contar() {
-    return {entidades_pegarQuantidadeEntidades(),
-            fisica_pegarQuantidadeCorpos(),
-            video_pegarQuantidadeImpressoes(),
-            video_pegarQuantidadeCameras(),
-            audio_pegarQuantidadeListas(),
-            dados_pegarQuantidadeVariaveis(),
-            tempo_pegarQuantidadeEventos(),
-            engine_pegarQuantidadeConfiguracoes(),
-            engine_pegarQuantidadeAplicacoes(),
-            engine_pegarQuantidadeRecursos(),
-            mallinfo2().uordblks};
+    return {entidades_pegarQuantidadeEntidades(),  fisica_pegarQuantidadeCorpos(),
+            fisica_pegarQuantidadeColisoes(),      video_pegarQuantidadeImpressoes(),
+            video_pegarQuantidadeCameras(),        audio_pegarQuantidadeListas(),
+            dados_pegarQuantidadeVariaveis(),      tempo_pegarQuantidadeEventos(),
+            engine_pegarQuantidadeConfiguracoes(), engine_pegarQuantidadeAplicacoes(),
+            engine_pegarQuantidadeRecursos(),      mallinfo2().uordblks};
 }
 
 void esperarIguais(const Contagem& a, const Contagem& b, const std::string& quando) {
     EXPECT_EQ(a.entidades, b.entidades) << quando;
     EXPECT_EQ(a.corpos, b.corpos) << quando;
+    EXPECT_EQ(a.colisoes, b.colisoes) << quando;
     EXPECT_EQ(a.impressoes, b.impressoes) << quando;
     EXPECT_EQ(a.cameras, b.cameras) << quando;
     EXPECT_EQ(a.listas, b.listas) << quando;
@@ -121,18 +119,24 @@ TEST_F(Controles, TheRKeyRestartsAtTheEndOfItsFrameAndTheGameGoesOn) {
 
 TEST_F(Controles, AHundredRestartsLeaveWhatOneLeaves) {
     simulacao_executar(CONTEUDO_MS_ABERTURA + 4000, 16, jogar(CONTEUDO_MS_ABERTURA));
-    ASSERT_EQ(principal_reiniciar(), nullptr);
-    simulacao_executar(4000, 16, jogar(tempo_tempoAtual()));
-    ASSERT_EQ(principal_reiniciar(), nullptr);
-    const Contagem uma = contar();
-    for (int i = 2; i <= 100; i++) {
-        simulacao_executar(4000, 16, jogar(tempo_tempoAtual()));
+    // The allocator's bytes move with the sound streams' buffers in flight: the least of ten restarts'
+    // readings is what the level itself holds.
+    size_t primeiros = SIZE_MAX, ultimos = SIZE_MAX;
+    Contagem uma{};
+    for (int i = 1; i <= 100; i++) {
         ASSERT_EQ(principal_reiniciar(), nullptr) << i;
+        if (i == 1) uma = contar();
+        size_t heap = mallinfo2().uordblks;
+        if (i <= 10) primeiros = std::min(primeiros, heap);
+        if (i > 90) ultimos = std::min(ultimos, heap);
+        simulacao_executar(4000, 16, jogar(tempo_tempoAtual()));
     }
-    const Contagem cem = contar();
-    esperarIguais(uma, cem, "after 100 restarts");
-    // What the allocator holds may move by the odd block (a container's growth), never by a level's worth.
-    EXPECT_LT(cem.heap, uma.heap + 64 * 1024) << uma.heap << " -> " << cem.heap;
+    ASSERT_EQ(principal_reiniciar(), nullptr);
+    esperarIguais(uma, contar(), "after 100 restarts");
+    // A level's worth is megabytes. The main arena's count drifts up by some 300 bytes a restart although
+    // a trace of every allocation over 30 restarts finds nothing more alive than after one (allocations
+    // moving between the allocator's arenas and its mapped chunks): the bound leaves room for that drift.
+    EXPECT_LT(ultimos, primeiros + 64 * 1024) << primeiros << " -> " << ultimos;
 }
 
 TEST_F(Controles, APausedRunResumesExactlyWhereAnUnpausedOneIs) {
