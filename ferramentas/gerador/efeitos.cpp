@@ -143,7 +143,7 @@ bool gravarEfeitoPulo(const std::string& caminho) {
 // for a harder landing.
 bool gravarEfeitoAterrissagem(const std::string& caminho) {
     Som s = criar(0.3f);
-    baque(s, 0, 70, 1.0f, 16, 21);
+    baque(s, 0, 70, 1.0f, 11, 21);
     Ruido rnd(22);
     Filtro bp;
     for (long k = 0; k < (long)(0.2f * TAXA); k++) {
@@ -166,7 +166,7 @@ bool gravarEfeitoTrampolim(const std::string& caminho) {
         float v = std::sin(2 * PI * fase) + 0.3f * std::sin(4 * PI * fase);
         s[k] += 0.7f * v * limitar(t / 0.005f, 0, 1) * std::exp(-t * 5.5f);
     }
-    baque(s, 0, 90, 0.5f, 25, 31);
+    baque(s, 0, 90, 0.3f, 25, 31);
     return gravar(s, caminho, PICO_EFEITO, 0.06f);
 }
 
