@@ -79,8 +79,9 @@ bool CONTEUDO_audivel() {
 // Plays the effect's list from its start at `volume`, followed from `local` (a body; 0 for none: then
 // heard at the listener).
 void CONTEUDO_tocar(_conteudo_efeitoId efeito, long volume, unsigned local) {
+    if (!CONTEUDO_audivel()) return;
     unsigned lista = CONTEUDO_handle(0, CONTEUDO_EFEITOS[efeito].variavel);
-    if (!lista || !CONTEUDO_audivel()) return;
+    if (!lista) return;
     CONTEUDO_mudarLista(lista, AUDIO_LISTA_VOLUME, volume);
     CONTEUDO_mudarLista(lista, AUDIO_LISTA_LOCAL, local);
     CONTEUDO_mudarLista(lista, AUDIO_LISTA_DISTANCIA, local ? CONTEUDO_ALCANCE_OBJETO : 0);
@@ -118,8 +119,12 @@ bool CONTEUDO_ventoAoAlcance(unsigned v) {
 } // namespace
 
 void CONTEUDO_efeitos_criar() {
-    if (!CONTEUDO_opcaoEfeitos()) return;
     for (const _conteudo_efeito& e : CONTEUDO_EFEITOS) {
+        if (!CONTEUDO_opcaoEfeitos()) {
+            // A level built again without effects keeps no handle of a list destroyed with the old one.
+            dados_destruirVariavel(0, e.variavel, 0);
+            continue;
+        }
         unsigned lista = audio_criarLista();
         audio_lista_adicionarItem(lista, const_cast<char*>(e.recurso), 0, 0);
         CONTEUDO_mudarLista(lista, AUDIO_LISTA_VOLUME, e.volume);
