@@ -1,6 +1,7 @@
-// The sound effects as a player hears them: the real game at a fixed step, paced to the wall clock once
-// the level shows, with OpenAL Soft writing what it plays to a WAV file. The run jumps onto trampoline 1,
-// waits on it pressed down, shrinks there and is thrown; the same run with effects off is the reference.
+// The sound effects as a player hears them: the real game at a fixed step, with OpenAL Soft writing what
+// it plays to a WAV file. The run goes through the opening as fast as it can, stops the music so that
+// only effects are left to hear, and from there keeps pace with the sound: it jumps onto trampoline 1,
+// waits on it pressed down, shrinks there and is thrown. The same run with effects off is the reference.
 #include "../sons_teste.h"
 
 #include "audio/audio.h"
@@ -9,14 +10,12 @@
 #include "engine/engine.h"
 #include "fisica/fisica.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -29,6 +28,8 @@ const long PEQUENO = 2;        // the character's "tamanho" when small
 const long GRANDE = 1;         // and big
 const unsigned CALADO = 14100; // game ms: the jingle is over and the music has risen; both are stopped
 const unsigned FIM = 22500;    // game ms: the throw is well under way
+// Game ms: effects are held back for a second while the character waits on the pressed board.
+const unsigned RETIDOS = CALADO + 2000, SOLTOS = CALADO + 3000;
 
 // What the run listens for, in the order it happens.
 enum Momento { DECOLAGEM, ATERRISSAGEM, ENCOLHER, LANCAMENTO, MOMENTOS };
@@ -39,6 +40,9 @@ struct Execucao {
     double momentos[MOMENTOS] = {-1, -1, -1, -1}; // capture ms at each moment's frame; -1 never
     double calado = -1;                           // capture ms once the music is stopped
     bool efeitosNaAbertura = false;               // an effect list played under the opening's white
+    unsigned listas = 0;                          // lists the game made
+    // Capture ms of a game time past CALADO, from which the game keeps pace with the sound.
+    double emJogo(unsigned t) const { return calado + (t - CALADO); }
 };
 
 unsigned handle(unsigned dono, const char* nome) {
@@ -79,6 +83,8 @@ Execucao executar(char efeitos) {
              audio_lista_parar(handle(0, "musica"));
              paredeCalado = msDesdeInicio();
          }},
+        {RETIDOS, [] { conteudo_mudarSilencio('S'); }},
+        {SOLTOS, [] { conteudo_mudarSilencio('N'); }},
     };
     // Under the white screen the character has landed and changed size: nothing of it was heard.
     for (unsigned t = 0; t < 11000; t += PASSO)
@@ -108,6 +114,8 @@ Execucao executar(char efeitos) {
     simulacao_executar(FIM + PASSO, PASSO, std::move(acoes));
     // The capture runs from the sound device's opening, early in the start-up, to its closing here.
     double fechado = msDesdeInicio();
+    while (audio_lista_pegarQuantidadeItens(e.listas + 1) > 0)
+        e.listas++;
     simulacao_finalizar();
     conteudo_mudarOpcoes(nullptr);
     e.captura = lerCaptura();
@@ -126,10 +134,13 @@ TEST(EfeitosSonoros, EachEffectSoundsAtItsMomentAndNothingWithEffectsOff) {
     ASSERT_GT(sem.captura.duracaoMs(), 0);
     bool mostrar = getenv("AUDIO_MOSTRAR");
 
-    // The wind of fan 1, above the trampoline, is all there is between the board's pressing and the shrink.
-    double vento = com.captura.rms(com.momentos[ENCOLHER] - 3000, com.momentos[ENCOLHER] - 200);
-    if (mostrar) fprintf(stderr, "wind %.4f\n", vento);
+    // The wind of fan 1, above the trampoline, is all there is while the character waits on the board
+    // for the shrink; held back, it stops within a few of the fan's checks, and it comes back after.
+    double vento = com.captura.rms(com.emJogo(SOLTOS + 500), com.momentos[ENCOLHER] - 200);
+    double retido = com.captura.rms(com.emJogo(RETIDOS + 400), com.emJogo(SOLTOS));
+    if (mostrar) fprintf(stderr, "wind %.4f, held back %.5f\n", vento, retido);
     EXPECT_GT(vento, 0.002) << "the fan is heard from the trampoline";
+    EXPECT_LT(retido, 0.001) << "the wind stops while effects are held back";
     EXPECT_FALSE(com.efeitosNaAbertura) << "effects are held under the opening's white screen";
 
     for (int m = 0; m < MOMENTOS; m++) {
@@ -145,7 +156,10 @@ TEST(EfeitosSonoros, EachEffectSoundsAtItsMomentAndNothingWithEffectsOff) {
         EXPECT_GT(ouvido, 1.5 * vento) << "heard over the wind";
         EXPECT_LT(semEfeitos, 0.001);
     }
-    // Without effects, once the music is stopped, the game is silent: no effect and no wind.
+    // Without effects nothing of them is made (the player's three music lists only), and once the music
+    // is stopped the game is silent.
+    EXPECT_EQ(sem.listas, 3u);
+    EXPECT_GT(com.listas, 3u);
     EXPECT_LT(sem.captura.rms(sem.calado + 200, sem.captura.duracaoMs()), 0.0005);
 }
 
