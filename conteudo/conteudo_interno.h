@@ -181,6 +181,14 @@ inline constexpr char CONTEUDO_VAR_IMG_DONUT[] = "img donut";
 inline constexpr char CONTEUDO_VAR_ANM_BRANCO[] = "anm branco";
 inline constexpr char CONTEUDO_VAR_MUSICA[] = "musica";
 inline constexpr char CONTEUDO_VAR_SOM_FIM[] = "som fim";
+// The sound effects' lists (none when effects are off).
+inline constexpr char CONTEUDO_VAR_SOM_PULO[] = "som pulo";
+inline constexpr char CONTEUDO_VAR_SOM_ATERRISSAGEM[] = "som aterrissagem";
+inline constexpr char CONTEUDO_VAR_SOM_TRAMPOLIM[] = "som trampolim";
+inline constexpr char CONTEUDO_VAR_SOM_PONTE_ABRINDO[] = "som ponte abrindo";
+inline constexpr char CONTEUDO_VAR_SOM_PONTE_FECHANDO[] = "som ponte fechando";
+inline constexpr char CONTEUDO_VAR_SOM_ENCOLHER[] = "som encolher";
+inline constexpr char CONTEUDO_VAR_SOM_CRESCER[] = "som crescer";
 inline constexpr char CONTEUDO_VAR_TILES[] = "tiles";             // the tile row being laid
 inline constexpr char CONTEUDO_VAR_PLATAFORMAS[] = "plataformas"; // ground contacts, by size
 // Assisted mode.
@@ -270,6 +278,9 @@ inline constexpr char CONTEUDO_VAR_IMG_FIM[] = "img fim";
 inline constexpr char CONTEUDO_VAR_PERSONAGEM_BACKUP[] = "personagem backup";
 inline constexpr char CONTEUDO_VAR_NUMERO[] = "numero"; // assisted: which end, 1 or 2, for its best time
 
+// Fans.
+inline constexpr char CONTEUDO_VAR_SOM_VENTO[] = "som vento"; // the wind's list, made when first heard
+
 // Bridges.
 inline constexpr char CONTEUDO_VAR_LADO_ESQUERDO[] = "lado esquerdo";
 inline constexpr char CONTEUDO_VAR_LADO_DIREITO[] = "lado direito";
@@ -319,6 +330,7 @@ inline constexpr char CONTEUDO_FUNCAO_CANCELAR_MOVIMENTO[] = "cancelar_movimento
 inline constexpr char CONTEUDO_FUNCAO_ATIRAR[] = "atirar";
 inline constexpr char CONTEUDO_FUNCAO_ANIMAR_TILES[] = "animar_tiles";
 inline constexpr char CONTEUDO_FUNCAO_GAMBIARRA[] = "gambiarra";
+inline constexpr char CONTEUDO_FUNCAO_VENTAR[] = "ventar";
 
 // --- Calls by name: every name the content calls, schedules or subscribes is one of these, a place
 // in CONTEUDO_CHAMADAS (conteudo.cpp) that says which models receive it, so that no call site spells a
@@ -356,6 +368,7 @@ enum _conteudo_chamadaId : unsigned {
     CONTEUDO_JOGADOR_MUDOU_CONTROLE,
     CONTEUDO_VENTILADOR_INICIAR,
     CONTEUDO_VENTILADOR_COLISAO,
+    CONTEUDO_VENTILADOR_VENTAR,
     CONTEUDO_PONTE_COLISAO,
     CONTEUDO_PONTE_MUDOU_TAMANHO,
     CONTEUDO_PONTE_VOLTAR,
@@ -546,6 +559,23 @@ void CONTEUDO_level_0_gambiarra(unsigned nivel);
 // The player's sounds (part of the player's start): the jingle list, the music list (global "musica")
 // and the end music list (global "som fim"), with the configurations that start the first two.
 void CONTEUDO_jogador_criarSons();
+
+// Sound effects (efeitos.cpp). Each plays only while CONTEUDO_efeitosLigados() and the level shows;
+// with effects switched off when the level is built, no list is made and nothing is scheduled.
+// The effects' lists, made with the player's sounds.
+void CONTEUDO_efeitos_criar();
+void CONTEUDO_efeito_pulo();
+// The landing, louder the faster the character was falling (tenths of a pixel per second, down); a soft
+// step onto ground is not heard.
+void CONTEUDO_efeito_aterrissagem(long velocidadeY);
+void CONTEUDO_efeito_trampolim(unsigned trampolim);
+void CONTEUDO_efeito_ponte(unsigned ponte, bool abrindo);
+// At the start of a size change to `tamanho` (CONTEUDO_PEQUENO shrinks, CONTEUDO_GRANDE grows).
+void CONTEUDO_efeito_tamanho(long tamanho);
+// Starts the fan's wind checks; "ventar" then plays its looping wind, placed at the fan, while it is
+// within hearing.
+void CONTEUDO_efeito_ligarVento(unsigned ventilador);
+void CONTEUDO_efeito_ventar(unsigned ventilador);
 
 // Ground sensors: bodies recognised as ground through their "plataforma" array; they let everything pass.
 void CONTEUDO_sensor_inicio(unsigned sensor);

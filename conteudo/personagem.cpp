@@ -100,6 +100,7 @@ void CONTEUDO_substituirConfig(unsigned g, const char* variavel, unsigned modulo
 void CONTEUDO_mudarTamanho(unsigned g, long tamanho, long progant, long escala, long zoom, long massa) {
     CONTEUDO_mudarVar(g, CONTEUDO_VAR_PROGANT, progant);
     CONTEUDO_mudarVar(g, CONTEUDO_VAR_TAMANHO, tamanho);
+    CONTEUDO_efeito_tamanho(tamanho);
 
     unsigned corpo = fisica_configurarCorpo();
     fisica_config_passarTempo(corpo, progant);
@@ -429,6 +430,7 @@ void CONTEUDO_personagem_pulou(unsigned g) {
                                                                           : CONTEUDO_PULO_GRANDE;
     int64_t massa = CONTEUDO_var(g, CONTEUDO_VAR_MASSA), forca = CONTEUDO_var(g, CONTEUDO_FORCA);
     CONTEUDO_mudarCorpo(g, FISICA_CORPO_IMPULSO_Y, -static_cast<long>((massa * ((k * forca) / 1000)) / 1000));
+    CONTEUDO_efeito_pulo();
 
     long vx = CONTEUDO_corpo(g, FISICA_CORPO_VELOCIDADE_X);
     if (vx == 0) {
@@ -472,6 +474,7 @@ void CONTEUDO_personagem_colisao(unsigned g) {
     if (!CONTEUDO_plataforma(a, tamanho) && !CONTEUDO_plataforma(b, tamanho)) return;
     long contagem = dados_pegarVariavel(0, CONTEUDO_VAR_PLATAFORMAS, 1, static_cast<unsigned>(tamanho));
     if (comeca && contagem == 1) { // landing
+        CONTEUDO_efeito_aterrissagem(CONTEUDO_corpo(g, FISICA_CORPO_VELOCIDADE_Y));
         engine_propriedade_mudarRecurso(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_ANIMACAO_QUADRO_X,
                                         CONTEUDO_sprite(g), 0);
         CONTEUDO_cancelarAplicada(g);

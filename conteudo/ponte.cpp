@@ -103,6 +103,7 @@ void CONTEUDO_ponte_mudou_tamanho(unsigned p) {
         CONTEUDO_var(g, CONTEUDO_VAR_TAMANHO) >= CONTEUDO_PEQUENO)
         return;
     CONTEUDO_mudarVar(p, CONTEUDO_VAR_PRONTO, 'N');
+    CONTEUDO_efeito_ponte(p, true);
     CONTEUDO_moverSensores(p, CONTEUDO_corpo(p, FISICA_CORPO_Y) - 50000);
     CONTEUDO_girarLados(p, 900, -900);
     CONTEUDO_agendar(p, CONTEUDO_PONTE_VOLTAR, CONTEUDO_MS_PONTE_ABERTA);
@@ -110,6 +111,7 @@ void CONTEUDO_ponte_mudou_tamanho(unsigned p) {
 
 void CONTEUDO_ponte_voltar(unsigned p) {
     CONTEUDO_mudarVar(p, CONTEUDO_VAR_PRONTO, 'S');
+    CONTEUDO_efeito_ponte(p, false);
     CONTEUDO_moverSensores(p, CONTEUDO_corpo(p, FISICA_CORPO_Y));
     CONTEUDO_girarLados(p, 0, 0);
 }

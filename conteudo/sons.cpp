@@ -1,5 +1,5 @@
 // The game's sounds, made when the player starts: the jingle under the logo, the music that rises as
-// the white screen fades, and the end music that waits for an end of the level.
+// the white screen fades, the end music that waits for an end of the level, and the sound effects.
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
@@ -64,4 +64,6 @@ void CONTEUDO_jogador_criarSons() {
     audio_lista_adicionarItem(fim, const_cast<char*>("shoulder_angelv2_novocals.ogg"), 0, 0);
     audio_lista_pularPara(fim, 0, AUDIO_PULAR_SEMPRE);
     dados_mudarVariavel(0, CONTEUDO_VAR_SOM_FIM, static_cast<long>(fim), 0);
+
+    CONTEUDO_efeitos_criar();
 }

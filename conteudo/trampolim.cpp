@@ -197,5 +197,6 @@ void CONTEUDO_trampolim_atirar(unsigned t) {
     int64_t impulso = CONTEUDO_var(t, CONTEUDO_VAR_IMPULSO);
     CONTEUDO_mudarCorpo(CONTEUDO_handle(t, CONTEUDO_VAR_PERSONAGEM), FISICA_CORPO_IMPULSO_Y,
                         static_cast<long>(impulso * -8700 / 1000));
+    CONTEUDO_efeito_trampolim(t);
     CONTEUDO_chamar(t, CONTEUDO_TRAMPOLIM_SOLTAR);
 }

@@ -30,6 +30,7 @@ void CONTEUDO_ventilador_iniciar(unsigned v) {
                              CONTEUDO_var(v, CONTEUDO_DIRECAO) * 1500 + 3500, -2000);
     CONTEUDO_tratarColisoes(v, v, CONTEUDO_VENTILADOR_COLISAO);
     CONTEUDO_mudarEscala(v, 100);
+    CONTEUDO_efeito_ligarVento(v);
 }
 
 void CONTEUDO_ventilador_colisao(unsigned v) {

@@ -73,4 +73,14 @@ bool gravarJingle(const std::string& caminho);
 bool gravarMusicaDaFase(const std::string& caminho);
 bool gravarMusicaDoFim(const std::string& caminho);
 
+// Sound effects (efeitos.cpp), mono, each returning false when the file cannot be written.
+bool gravarEfeitoPulo(const std::string& caminho);
+bool gravarEfeitoAterrissagem(const std::string& caminho);
+bool gravarEfeitoTrampolim(const std::string& caminho);
+bool gravarEfeitoPonteAbrindo(const std::string& caminho);
+bool gravarEfeitoPonteFechando(const std::string& caminho);
+bool gravarEfeitoVento(const std::string& caminho); // loops
+bool gravarEfeitoEncolher(const std::string& caminho);
+bool gravarEfeitoCrescer(const std::string& caminho);
+
 } // namespace gerador

@@ -7,4 +7,6 @@ set(RECURSOS_MEMBROS
     logo.png fim1.png fim2.png "kawaii donut.png"
     relogio.png
     Pumpkin.otf
-    japanese_jingle.ogg "Ufo Speeding.ogg" shoulder_angelv2_novocals.ogg)
+    japanese_jingle.ogg "Ufo Speeding.ogg" shoulder_angelv2_novocals.ogg
+    pulo.ogg aterrissagem.ogg trampolim.ogg "ponte abrindo.ogg" "ponte fechando.ogg" vento.ogg
+    encolher.ogg crescer.ogg)

@@ -1,5 +1,5 @@
-// gerador_recursos: writes every picture, the font and the music of the game into one folder, ready for
-// the archive tool, plus a review sheet outside it.
+// gerador_recursos: writes every picture, the font, the music and the sound effects of the game into one
+// folder, ready for the archive tool, plus a review sheet outside it.
 //
 //   gerador_recursos <pasta> <folha.png> <fonte.otf> [<carimbo>]
 //
@@ -34,6 +34,14 @@ std::vector<Tarefa> tarefas() {
     t.push_back({"shoulder_angelv2_novocals.ogg", nullptr, gravarMusicaDoFim});
     t.push_back({"japanese_jingle.ogg", nullptr, gravarJingle});
     t.push_back({"ventilador.png", desenharVentilador, nullptr});
+    t.push_back({"vento.ogg", nullptr, gravarEfeitoVento});
+    t.push_back({"pulo.ogg", nullptr, gravarEfeitoPulo});
+    t.push_back({"aterrissagem.ogg", nullptr, gravarEfeitoAterrissagem});
+    t.push_back({"trampolim.ogg", nullptr, gravarEfeitoTrampolim});
+    t.push_back({"ponte abrindo.ogg", nullptr, gravarEfeitoPonteAbrindo});
+    t.push_back({"ponte fechando.ogg", nullptr, gravarEfeitoPonteFechando});
+    t.push_back({"encolher.ogg", nullptr, gravarEfeitoEncolher});
+    t.push_back({"crescer.ogg", nullptr, gravarEfeitoCrescer});
     t.push_back({"personagem.png", desenharPersonagem, nullptr});
     for (const std::string& n : NOMES_BLOCOS)
         t.push_back({n + ".png", [n] { return desenharBloco(n); }, nullptr});

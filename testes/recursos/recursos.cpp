@@ -56,11 +56,15 @@ TEST(ResourceFolder, HoldsExactlyTheArchiveMembers) {
                                       "logo.png",           "fim1.png",
                                       "fim2.png",           "kawaii donut.png",
                                       "Pumpkin.otf",        "japanese_jingle.ogg",
-                                      "Ufo Speeding.ogg",   "shoulder_angelv2_novocals.ogg"};
+                                      "Ufo Speeding.ogg",   "shoulder_angelv2_novocals.ogg",
+                                      "pulo.ogg",           "aterrissagem.ogg",
+                                      "trampolim.ogg",      "ponte abrindo.ogg",
+                                      "ponte fechando.ogg", "vento.ogg",
+                                      "encolher.ogg",       "crescer.ogg"};
     for (const auto& b : BLOCOS)
         esperado.insert(b + ".png");
     esperado.insert("relogio.png"); // the assisted mode's size clock
-    ASSERT_EQ(esperado.size(), 40u);
+    ASSERT_EQ(esperado.size(), 48u);
     std::set<std::string> achado;
     for (const auto& e : std::filesystem::directory_iterator(PASTA))
         achado.insert(e.path().filename().string());
@@ -323,6 +327,66 @@ TEST(Sounds, AreAudibleThroughoutTheirPlayedPartAndLoopWithoutAClick) {
         int limite = passos[passos.size() * 999 / 1000];
         for (unsigned c = 0; c < canais; c++)
             EXPECT_LE(std::abs(a[c] - a[a.size() - canais + c]), limite) << "channel " << c;
+    }
+}
+
+struct Efeito {
+    std::string nome;
+    double minimo, maximo; // seconds
+    bool repete;
+};
+
+// Effects are mixed under the music: mono, so the sound library can place them; short; faded at both
+// ends (a loop instead wraps without a step), so starting or cutting one never clicks; and never as
+// loud as the music's peaks.
+TEST(Sounds, EffectsAreShortMonoFadedAndQuieterThanTheMusic) {
+    const std::vector<Efeito> efeitos = {
+        {"pulo.ogg", 0.2, 0.4, false},           {"aterrissagem.ogg", 0.2, 0.5, false},
+        {"trampolim.ogg", 0.4, 1.0, false},      {"ponte abrindo.ogg", 0.5, 1.0, false},
+        {"ponte fechando.ogg", 0.5, 1.0, false}, {"vento.ogg", 2.0, 8.0, true},
+        {"encolher.ogg", 0.6, 1.0, false},       {"crescer.ogg", 0.6, 1.0, false},
+    };
+    auto ler = [](const std::string& nome, unsigned* canais, unsigned* taxa) {
+        sf::InputSoundFile f;
+        EXPECT_TRUE(f.openFromFile(caminho(nome)));
+        *canais = f.getChannelCount(), *taxa = f.getSampleRate();
+        std::vector<sf::Int16> a(f.getSampleCount());
+        EXPECT_EQ(f.read(a.data(), a.size()), a.size());
+        return a;
+    };
+    auto pico = [](const std::vector<sf::Int16>& a) {
+        int p = 0;
+        for (sf::Int16 v : a)
+            p = std::max(p, std::abs((int)v));
+        return p;
+    };
+    unsigned canais, taxa;
+    int picoMusica = pico(ler("Ufo Speeding.ogg", &canais, &taxa));
+    for (const Efeito& e : efeitos) {
+        SCOPED_TRACE(e.nome);
+        std::vector<sf::Int16> a = ler(e.nome, &canais, &taxa);
+        ASSERT_EQ(canais, 1u);
+        ASSERT_GT(a.size(), 0u);
+        double duracao = (double)a.size() / taxa;
+        EXPECT_GE(duracao, e.minimo);
+        EXPECT_LE(duracao, e.maximo);
+        EXPECT_LE(pico(a), picoMusica * 3 / 4);
+        // Its first tenth of a second is clearly heard.
+        double soma = 0;
+        for (size_t i = 0; i < taxa / 10; i++)
+            soma += (double)a[i] * a[i];
+        EXPECT_GT(std::sqrt(soma / (taxa / 10)), 1000.0);
+        if (e.repete) {
+            std::vector<int> passos;
+            for (size_t i = 1; i < a.size(); i++)
+                passos.push_back(std::abs(a[i] - a[i - 1]));
+            std::nth_element(passos.begin(), passos.begin() + passos.size() * 999 / 1000, passos.end());
+            EXPECT_LE(std::abs(a[0] - a.back()), passos[passos.size() * 999 / 1000]);
+        } else {
+            // Both ends within 1 % of full scale.
+            EXPECT_LE(std::abs(a.front()), 330);
+            EXPECT_LE(std::abs(a.back()), 330);
+        }
     }
 }
 

@@ -51,8 +51,9 @@ class Jogo {
             int erros = open(arquivoErros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
             dup2(erros, STDERR_FILENO);
             setenv("ALSOFT_CONF", configuracao.c_str(), 1);
-            execl(MOSSROVER2_BINARIO, "mossrover2", "-vsyncOff", log ? "-log" : static_cast<char*>(nullptr),
-                  static_cast<char*>(nullptr));
+            // The music alone: the sound effects have tests of their own.
+            execl(MOSSROVER2_BINARIO, "mossrover2", "-vsyncOff", "-semefeitos",
+                  log ? "-log" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
             _exit(127);
         }
     }
@@ -215,6 +216,8 @@ TEST(SonsDoJogador, InTheRealGameTheJingleThenTheMusic) {
     capturarSom();
     auto inicio = Relogio::now();
     auto msDesdeInicio = [&] { return segundosDesde(inicio) * 1000; };
+    const _conteudo_opcoes soMusica = {'N', 'N'}; // no effects: the fans' wind would lift the music's rise
+    conteudo_mudarOpcoes(&soMusica);
     ASSERT_TRUE(simulacao_iniciar());
     ASSERT_EQ(tempo_tempoAtual(), 0u) << "no frame has run yet: the player's start is at time 0";
     double zeroDoJogo = -1; // game time 0, ms after `inicio`
@@ -226,6 +229,7 @@ TEST(SonsDoJogador, InTheRealGameTheJingleThenTheMusic) {
     // The capture runs from the sound device's opening, early in the start-up, to its closing here.
     double fechado = msDesdeInicio();
     simulacao_finalizar();
+    conteudo_mudarOpcoes(nullptr);
     Captura captura = lerCaptura();
     double aberto = fechado - captura.duracaoMs();
     conferirAbertura(captura, zeroDoJogo - aberto);
