@@ -38,8 +38,8 @@ long corpo(unsigned entidade, unsigned propriedade) {
 
 // Every live count the modules give, and the bytes the allocator has handed out.
 struct Contagem {
-    unsigned entidades, corpos, impressoes, cameras, listas, variaveis, eventos, configs, aplicacoes,
-        recursos;
+    unsigned entidades, corpos, colisoes, impressoes, cameras, listas, variaveis, eventos, configs,
+        aplicacoes, recursos;
     size_t heap;
 };
 
