@@ -23,15 +23,6 @@ const float PI = 3.14159265f;
 const float PICO_EFEITO = 0.5f;
 const float PICO_VENTO = 0.3f;
 
-struct Ruido {
-    uint32_t s;
-    explicit Ruido(uint32_t semente) : s(semente * 2654435761U + 1) {}
-    float operator()() {
-        s = s * 1664525U + 1013904223U;
-        return ((s >> 9) * (1.0f / 4194304.0f)) - 1.0f;
-    }
-};
-
 using Som = std::vector<float>;
 
 Som criar(float segundos) {

@@ -3,6 +3,7 @@
 
 #include "tela.h"
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
@@ -67,6 +68,16 @@ void escreverPequeno(Tela& t, const std::string& texto, int x, int y, int escala
 
 // The review sheet: the level as the tile map lays it, with the terrain outlines, and every picture.
 Tela desenharFolhaDeContato(const std::map<std::string, Tela>& figuras);
+
+// White noise in [-1, 1) from a seed: the same seed gives the same sound on every machine.
+struct Ruido {
+    uint32_t s;
+    explicit Ruido(uint32_t semente) : s(semente * 2654435761U + 1) {}
+    float operator()() {
+        s = s * 1664525U + 1013904223U;
+        return ((s >> 9) * (1.0f / 4194304.0f)) - 1.0f;
+    }
+};
 
 // Music: each returns false when the file cannot be written.
 bool gravarJingle(const std::string& caminho);

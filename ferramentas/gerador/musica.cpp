@@ -21,15 +21,6 @@ float midiHz(float nota) {
     return 440.0f * std::pow(2.0f, (nota - 69) / 12.0f);
 }
 
-struct Ruido {
-    uint32_t s;
-    explicit Ruido(uint32_t semente) : s(semente * 2654435761U + 1) {}
-    float operator()() {
-        s = s * 1664525U + 1013904223U;
-        return ((s >> 9) * (1.0f / 4194304.0f)) - 1.0f;
-    }
-};
-
 struct Mix {
     std::vector<float> e, d;
     bool circular;

@@ -8,10 +8,12 @@
 #include "entrada/entrada.h"
 #include "fisica/fisica.h"
 #include "principal/principal.h"
+#include "roteiro.h"
 #include "simulacao.h"
 #include "tempo/tempo.h"
 #include "video/video.h"
 
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>
 
@@ -211,6 +213,50 @@ TEST_F(Controles, MuteSilencesEverythingAndKeepsTheVolume) {
     t = tempo_tempoAtual();
     simulacao_executar(2 * PASSO, PASSO, {simulacao_pressionar(t, K::M), simulacao_soltar(t + PASSO, K::M)});
     EXPECT_EQ(audio_pegarMudo(), 'N');
+}
+
+TEST_F(Controles, ARestartAfterAnEndBringsTheLevelsMusicBack) {
+    std::vector<_simulacao_acao> acoes;
+    unsigned fim = 0;
+    std::string erro;
+    ASSERT_TRUE(simulacao_lerRoteiro(ROTEIROS_PASTA "/fim1.txt", &acoes, &fim, &erro)) << erro;
+    simulacao_executar(fim, 16, acoes);
+    const unsigned musica = conteudo_pegarMusica();
+    const unsigned somFim = static_cast<unsigned>(dados_pegarVariavel(0, "som fim", 0));
+    ASSERT_EQ(audio_lista_pegarTocando(somFim), 'S') << "the walkthrough reached the end";
+    ASSERT_EQ(principal_reiniciar(), nullptr);
+    simulacao_executar(1000, 16);
+    EXPECT_EQ(conteudo_pegarMusica(), musica);
+    EXPECT_EQ(audio_lista_pegarTocando(musica), 'S');
+    EXPECT_EQ(engine_propriedade_pegarValor(ENGINE_MODULO_AUDIO, AUDIO_MODELO_LISTA, AUDIO_LISTA_VOLUME,
+                                            musica, nullptr),
+              500);
+    // Only the level's own lists stand: the old end music is gone, its successor waits.
+    EXPECT_EQ(audio_lista_pegarTocando(static_cast<unsigned>(dados_pegarVariavel(0, "som fim", 0))), 'N');
+}
+
+// Full screen and back, as the keys ask, on a real window: the game plays on in the window made again.
+TEST(ControlesJanela, F11AndAltEnterSwitchBetweenWindowAndFullScreen) {
+    ASSERT_TRUE(simulacao_iniciar('N', 'S'));
+    EXPECT_EQ(video_pegarTelaCheia(), 'N');
+    unsigned t = tempo_tempoAtual();
+    simulacao_executar(32, 16, {simulacao_pressionar(t, K::F11), simulacao_soltar(t + 16, K::F11)});
+    EXPECT_EQ(video_pegarTelaCheia(), 'S');
+    EXPECT_TRUE(simulacao_pegarJanela()->isOpen());
+    t = tempo_tempoAtual();
+    simulacao_executar(32, 16, {{t, [] {
+                                     sf::Event evento{};
+                                     evento.type = sf::Event::KeyPressed;
+                                     evento.key.code = K::Enter;
+                                     evento.key.alt = true;
+                                     entrada_adicionarEvento(evento);
+                                 }}});
+    EXPECT_EQ(video_pegarTelaCheia(), 'N');
+    EXPECT_TRUE(simulacao_pegarJanela()->isOpen());
+    const unsigned antes = tempo_tempoAtual();
+    simulacao_executar(500, 16);
+    EXPECT_GE(tempo_tempoAtual(), antes + 500) << "the game goes on";
+    simulacao_finalizar();
 }
 
 } // namespace
