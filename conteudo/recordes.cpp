@@ -143,7 +143,9 @@ _conteudo_recordes CONTEUDO_recordes_pegar() {
     std::string texto, erro;
     switch (plataforma_lerArquivoDoUsuario(caminho, &texto, &erro)) {
     case PLATAFORMA_ARQUIVO_AUSENTE:
-        break; // the first run: nothing to say
+        // The first run, or a file someone removed: either way the player learns where records go.
+        CONTEUDO_avisar("Recordes ausentes em " + caminho + ": recordes comecam agora");
+        break;
     case PLATAFORMA_ARQUIVO_ILEGIVEL:
         CONTEUDO_avisar("Recordes ilegiveis (" + erro + "): recordes recomecam");
         break;

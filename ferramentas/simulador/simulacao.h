@@ -25,7 +25,9 @@ struct _simulacao_acao {
 // pause the game (principal_mudarPausaPorFoco turns it back on).
 bool simulacao_iniciar(char desenhar = 'N', char janela = 'S');
 // Runs frames of `passo` milliseconds until the game time reaches `duracao` milliseconds from now,
-// running each action when its time comes. Returns the number of frames run.
+// running each action when its time comes. Returns the number of frames run. A frame that leaves the
+// game paused ends the run early: its time no longer moves, so nothing timed could come (each further
+// call then runs one held frame).
 unsigned long simulacao_executar(unsigned duracao, unsigned passo, std::vector<_simulacao_acao> acoes = {});
 // Shuts the modules down as the game does, and stops recording frames.
 void simulacao_finalizar();

@@ -52,7 +52,7 @@ struct Caso {
 };
 
 const Caso casos[] = {
-    {"missing file starts fresh silently", NORMAL, NADA, 0, 0, 0, 1, 62400, 62400, 0,
+    {"missing file starts fresh with one line", NORMAL, NADA, 0, 0, 1, 1, 62400, 62400, 0,
      "mossrover2-recordes 1\nfim1 62400\nfim2 -\n"},
     {"better time on file stays", NORMAL, "mossrover2-recordes 1\nfim1 58100\nfim2 -\n", 58100, 0, 0, 1,
      62400, 58100, 0, nullptr},
@@ -81,7 +81,7 @@ const Caso casos[] = {
     {"newer version is left alone", NORMAL, "mossrover2-recordes 2\nfim1 5\nfim2 6\nfim3 7\n", 0, 0, 1, 1,
      62400, 62400, 0, nullptr},
     {"a folder in the file's place", NORMAL, PASTA, 0, 0, 1, 1, 62400, 62400, 1, nullptr},
-    {"data folder inside a regular file", PAI_ARQUIVO, NADA, 0, 0, 0, 1, 62400, 62400, 1, nullptr},
+    {"data folder inside a regular file", PAI_ARQUIVO, NADA, 0, 0, 1, 1, 62400, 62400, 1, nullptr},
     {"read only folder", SO_LEITURA, "mossrover2-recordes 1\nfim1 -\nfim2 -\n", 0, 0, 0, 1, 62400, 62400, 1,
      nullptr},
 };
