@@ -55,6 +55,11 @@ unsigned conteudo_pegarMusica() {
     return static_cast<unsigned>(dados_pegarVariavel(0, CONTEUDO_VAR_MUSICA, 0));
 }
 
+unsigned conteudo_pegarPersonagem() {
+    unsigned jogador = static_cast<unsigned>(dados_pegarVariavel(0, CONTEUDO_VAR_JOGADOR, 0));
+    return jogador ? static_cast<unsigned>(dados_pegarVariavel(jogador, CONTEUDO_VAR_PERSONAGEM, 0)) : 0;
+}
+
 unsigned CONTEUDO_tomarMusicaMantida() {
     unsigned lista = CONTEUDO_ESTADO.musicaMantida;
     CONTEUDO_ESTADO.musicaMantida = 0;

@@ -51,6 +51,8 @@ void conteudo_mudarSilencio(char silencio);
 // level is destroyed (0 before the level made it), is handed to the next level built, which plays it on
 // instead of starting its opening's jingle and music.
 unsigned conteudo_pegarMusica();
+// The player's character (its entity and body); 0 before the level made it.
+unsigned conteudo_pegarPersonagem();
 void conteudo_manterMusica(unsigned lista);
 
 // Functions are called by name, and the entities module finds a name only among the functions of the

@@ -89,7 +89,22 @@ struct _entrada_estado {
 };
 
 _entrada_estado ENTRADA = {};
-_entrada_filtro ENTRADA_filtro = nullptr; // the program's, outside the record: a start keeps it
+
+// The program's settings, outside the record: a start keeps them.
+struct {
+    _entrada_filtro filtro;      // sees every event first; null lets all through
+    _entrada_gravador gravador;  // hears every event the window delivers; null for none
+    char soEventos;              // 'S': the devices' state comes from handled events alone
+    char janelaMuda;             // 'S': of the window's events only its close request is handled
+} ENTRADA_PROGRAMA = {nullptr, nullptr, 'N', 'N'};
+
+void ENTRADA_entregarEixo(unsigned joystick, int eixo, float posicao);
+void ENTRADA_entregarConexao(unsigned joystick, bool conectado);
+
+// Whether the devices themselves may be asked: not while their state comes from handled events alone.
+bool ENTRADA_lerDispositivos() {
+    return ENTRADA_PROGRAMA.soEventos != 'S';
+}
 
 void ENTRADA_logar(const char* texto, long valor) {
     engine_logar(ENTRADA.logar, "ENTRADA - %s", texto, valor);
@@ -216,8 +231,55 @@ int ENTRADA_entalhes(float delta) {
     return static_cast<int>(delta);
 }
 
+// What an event says of the devices from now on: keys and buttons held, the pointer's place, joystick
+// axes and connections.
+void ENTRADA_registrarEstado(const sf::Event& evento) {
+    bool pressionado = false;
+    switch (evento.type) {
+    case sf::Event::MouseMoved:
+        ENTRADA.ponteiro = sf::Vector2i(evento.mouseMove.x, evento.mouseMove.y);
+        ENTRADA.ponteiroEntregue = 'S';
+        break;
+    case sf::Event::KeyPressed:
+        pressionado = true;
+        [[fallthrough]];
+    case sf::Event::KeyReleased:
+        if (evento.key.code >= 0 && evento.key.code < sf::Keyboard::KeyCount)
+            ENTRADA.teclas[evento.key.code] = pressionado;
+        break;
+    case sf::Event::MouseButtonPressed:
+        pressionado = true;
+        [[fallthrough]];
+    case sf::Event::MouseButtonReleased:
+        if (evento.mouseButton.button >= 0 && evento.mouseButton.button < sf::Mouse::ButtonCount)
+            ENTRADA.botoes[evento.mouseButton.button] = pressionado;
+        break;
+    case sf::Event::JoystickButtonPressed:
+        pressionado = true;
+        [[fallthrough]];
+    case sf::Event::JoystickButtonReleased:
+        if (evento.joystickButton.joystickId < sf::Joystick::Count &&
+            evento.joystickButton.button < sf::Joystick::ButtonCount)
+            ENTRADA.botoesJoystick[evento.joystickButton.joystickId][evento.joystickButton.button] =
+                pressionado;
+        break;
+    case sf::Event::JoystickMoved:
+        ENTRADA_entregarEixo(evento.joystickMove.joystickId, evento.joystickMove.axis,
+                             evento.joystickMove.position);
+        break;
+    case sf::Event::JoystickConnected:
+    case sf::Event::JoystickDisconnected:
+        ENTRADA_entregarConexao(evento.joystickConnect.joystickId,
+                                evento.type == sf::Event::JoystickConnected);
+        break;
+    default:
+        break;
+    }
+}
+
 void ENTRADA_tratar(const sf::Event& evento) {
-    if (ENTRADA_filtro && ENTRADA_filtro(evento)) return;
+    if (ENTRADA_PROGRAMA.soEventos == 'S') ENTRADA_registrarEstado(evento);
+    if (ENTRADA_PROGRAMA.filtro && ENTRADA_PROGRAMA.filtro(evento)) return;
     switch (evento.type) {
     case sf::Event::Closed:
         // A subscription whose entity is gone must not keep the player from closing the game.
@@ -296,7 +358,7 @@ void ENTRADA_perderJanela() {
 // may have been resized around a picture that keeps its shape.
 sf::Vector2i ENTRADA_lerPonteiro() {
     if (!ENTRADA.janela) return ENTRADA.ponteiro;
-    sf::Vector2i p = ENTRADA.ponteiroEntregue == 'S'
+    sf::Vector2i p = ENTRADA.ponteiroEntregue == 'S' || !ENTRADA_lerDispositivos()
                          ? ENTRADA.ponteiro
                          : sf::Mouse::getPosition(*ENTRADA.janela); // (0, 0) while closed
     video_converterPonto(&p.x, &p.y);
@@ -308,7 +370,7 @@ sf::Vector2i ENTRADA_lerPonteiro() {
 // ---------------------------------------------------------------------------------------------------
 
 float ENTRADA_eixoReal(unsigned joystick, unsigned eixo) {
-    return sf::Joystick::isConnected(joystick)
+    return ENTRADA_lerDispositivos() && sf::Joystick::isConnected(joystick)
                ? sf::Joystick::getAxisPosition(joystick, static_cast<sf::Joystick::Axis>(eixo))
                : 0.f;
 }
@@ -326,7 +388,8 @@ void ENTRADA_entregarEixo(unsigned joystick, int eixo, float posicao) {
 // A device that leaves holds nothing: one that comes back starts centred, with its buttons up.
 void ENTRADA_entregarConexao(unsigned joystick, bool conectado) {
     if (joystick >= sf::Joystick::Count) return;
-    ENTRADA.conexoes[joystick] = {conectado ? 'S' : 'N', sf::Joystick::isConnected(joystick)};
+    ENTRADA.conexoes[joystick] = {conectado ? 'S' : 'N',
+                                  ENTRADA_lerDispositivos() && sf::Joystick::isConnected(joystick)};
     if (conectado) return;
     memset(ENTRADA.botoesJoystick[joystick], 0, sizeof ENTRADA.botoesJoystick[joystick]);
     for (auto& estado : ENTRADA.eixos[joystick])
@@ -341,7 +404,7 @@ bool ENTRADA_eixoEntregue(unsigned joystick, unsigned eixo) {
 }
 
 bool ENTRADA_conectado(unsigned joystick) {
-    bool real = sf::Joystick::isConnected(joystick);
+    bool real = ENTRADA_lerDispositivos() && sf::Joystick::isConnected(joystick);
     auto& estado = ENTRADA.conexoes[joystick];
     if (estado.entregue && estado.real != real) estado.entregue = 0;
     return estado.entregue ? estado.entregue == 'S' : real;
@@ -429,6 +492,9 @@ int entrada_atualizar() {
 
     sf::Event evento;
     while (ENTRADA.janela && ENTRADA.janela->pollEvent(evento)) {
+        // A session played back speaks for the devices: the window may still be closed, nothing more.
+        if (ENTRADA_PROGRAMA.janelaMuda == 'S' && evento.type != sf::Event::Closed) continue;
+        if (ENTRADA_PROGRAMA.gravador) ENTRADA_PROGRAMA.gravador(evento);
         // The real pointer moved over the window: from the next update it is followed again.
         if (evento.type == sf::Event::MouseMoved) ENTRADA.ponteiroEntregue = 'N';
         ENTRADA_tratar(evento);
@@ -445,52 +511,25 @@ int entrada_atualizar() {
 }
 
 void entrada_mudarFiltro(_entrada_filtro filtro) {
-    ENTRADA_filtro = filtro;
+    ENTRADA_PROGRAMA.filtro = filtro;
+}
+
+void entrada_mudarGravador(_entrada_gravador gravador) {
+    ENTRADA_PROGRAMA.gravador = gravador;
+}
+
+void entrada_mudarSoEventos(char soEventos) {
+    ENTRADA_PROGRAMA.soEventos = soEventos == 'S' ? 'S' : 'N';
+}
+
+void entrada_mudarJanelaMuda(char muda) {
+    ENTRADA_PROGRAMA.janelaMuda = muda == 'S' ? 'S' : 'N';
 }
 
 int entrada_adicionarEvento(const sf::Event& evento) {
     if (ENTRADA.ativo != 'S') return 0;
-    bool pressionado = false;
-    switch (evento.type) {
-    case sf::Event::MouseMoved:
-        ENTRADA.ponteiro = sf::Vector2i(evento.mouseMove.x, evento.mouseMove.y);
-        ENTRADA.ponteiroEntregue = 'S';
-        break;
-    case sf::Event::KeyPressed:
-        pressionado = true;
-        [[fallthrough]];
-    case sf::Event::KeyReleased:
-        if (evento.key.code >= 0 && evento.key.code < sf::Keyboard::KeyCount)
-            ENTRADA.teclas[evento.key.code] = pressionado;
-        break;
-    case sf::Event::MouseButtonPressed:
-        pressionado = true;
-        [[fallthrough]];
-    case sf::Event::MouseButtonReleased:
-        if (evento.mouseButton.button >= 0 && evento.mouseButton.button < sf::Mouse::ButtonCount)
-            ENTRADA.botoes[evento.mouseButton.button] = pressionado;
-        break;
-    case sf::Event::JoystickButtonPressed:
-        pressionado = true;
-        [[fallthrough]];
-    case sf::Event::JoystickButtonReleased:
-        if (evento.joystickButton.joystickId < sf::Joystick::Count &&
-            evento.joystickButton.button < sf::Joystick::ButtonCount)
-            ENTRADA.botoesJoystick[evento.joystickButton.joystickId][evento.joystickButton.button] =
-                pressionado;
-        break;
-    case sf::Event::JoystickMoved:
-        ENTRADA_entregarEixo(evento.joystickMove.joystickId, evento.joystickMove.axis,
-                             evento.joystickMove.position);
-        break;
-    case sf::Event::JoystickConnected:
-    case sf::Event::JoystickDisconnected:
-        ENTRADA_entregarConexao(evento.joystickConnect.joystickId,
-                                evento.type == sf::Event::JoystickConnected);
-        break;
-    default:
-        break;
-    }
+    // Read from events alone, the state changes as the event is handled, in its turn.
+    if (ENTRADA_PROGRAMA.soEventos != 'S') ENTRADA_registrarEstado(evento);
     ENTRADA.fila.push_back(evento);
     return 1;
 }
@@ -603,16 +642,19 @@ char entrada_pegarBotaoPressionado(unsigned dispositivo, unsigned elemento) {
     if (dispositivo == ENTRADA_TECLADO) {
         preso = elemento < sf::Keyboard::KeyCount &&
                 (ENTRADA.teclas[elemento] ||
-                 (ENTRADA.janela && sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(elemento))));
+                 (ENTRADA.janela && ENTRADA_lerDispositivos() &&
+                  sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(elemento))));
     } else if (dispositivo == ENTRADA_MOUSE) {
         preso = elemento < sf::Mouse::ButtonCount &&
                 (ENTRADA.botoes[elemento] ||
-                 (ENTRADA.janela && sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(elemento))));
+                 (ENTRADA.janela && ENTRADA_lerDispositivos() &&
+                  sf::Mouse::isButtonPressed(static_cast<sf::Mouse::Button>(elemento))));
     } else {
         unsigned joystick = dispositivo - ENTRADA_JOYSTICK;
         preso = joystick < sf::Joystick::Count && elemento < sf::Joystick::ButtonCount &&
                 (ENTRADA.botoesJoystick[joystick][elemento] ||
-                 (sf::Joystick::isConnected(joystick) && sf::Joystick::isButtonPressed(joystick, elemento)));
+                 (ENTRADA_lerDispositivos() && sf::Joystick::isConnected(joystick) &&
+                  sf::Joystick::isButtonPressed(joystick, elemento)));
     }
     return preso ? 'S' : 'N';
 }

@@ -48,6 +48,18 @@ int entrada_fechar();
 // default, lets every event through. Kept across starts.
 typedef bool (*_entrada_filtro)(const sf::Event& evento);
 void entrada_mudarFiltro(_entrada_filtro filtro);
+// Hears every event the window delivers, in order, before it is handled (a recording of the session).
+// Null, the default, for none. Kept across starts.
+typedef void (*_entrada_gravador)(const sf::Event& evento);
+void entrada_mudarGravador(_entrada_gravador gravador);
+// 'S': the keys, buttons, pointer and joysticks read as the events handled so far say, the window's and
+// handed-in ones alike, each changing as its event is handled; the devices themselves are never asked.
+// A session recorded so can be played back exactly from its events. 'N', the default, asks the devices
+// too. Kept across starts.
+void entrada_mudarSoEventos(char soEventos);
+// 'S': of the window's own events only its close request is handled (the rest are dropped unread), as
+// when a recorded session's events stand for the devices. 'N', the default. Kept across starts.
+void entrada_mudarJanelaMuda(char muda);
 
 // --- Subscriptions. Each creation stores the entity and a copy of the function name and returns the
 // subscription's handle (0 when it cannot be stored); each destruction returns null, or the

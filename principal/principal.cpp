@@ -21,7 +21,7 @@
 #include <ctime>
 
 _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
-    _principal_opcoes opcoes = {'N', 'N', 'S', 'N', 'N', 'N'};
+    _principal_opcoes opcoes = {'N', 'N', 'S', 'N', 'N', 'N', nullptr, nullptr};
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "-log") == 0)
             opcoes.log = 'S';
@@ -35,11 +35,21 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
             opcoes.assistido = 'S';
         else if (strcmp(argv[i], "-semefeitos") == 0)
             opcoes.semEfeitos = 'S';
+        else if (strcmp(argv[i], "-gravar") == 0 && i + 1 < argc)
+            opcoes.gravar = argv[++i];
+        else if (strcmp(argv[i], "-reproduzir") == 0 && i + 1 < argc)
+            opcoes.reproduzir = argv[++i];
     }
     return opcoes;
 }
 
 namespace {
+
+// The seed asked for (0: the clock's) and the one the last start used.
+struct {
+    unsigned pedida;
+    unsigned usada;
+} PRINCIPAL_SEMENTE = {0, 0};
 
 // Why a module whose start answers only 1 or 0 could not start.
 const char* PRINCIPAL_falha(unsigned modulo) {
@@ -119,7 +129,9 @@ const unsigned PRINCIPAL_QUANTIDADE_MODULOS = sizeof PRINCIPAL_MODULOS / sizeof 
 
 bool principal_iniciar(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
     // One generator for the whole program; the first draw after seeding is thrown away.
-    dados_gerador_semear(static_cast<unsigned>(time(nullptr)));
+    PRINCIPAL_SEMENTE.usada =
+        PRINCIPAL_SEMENTE.pedida ? PRINCIPAL_SEMENTE.pedida : static_cast<unsigned>(time(nullptr));
+    dados_gerador_semear(PRINCIPAL_SEMENTE.usada);
     dados_gerador_sortear();
     entidades_mudarRegistro(conteudo_registrar_entidades);
     principal_instalarControles();
@@ -142,7 +154,16 @@ void principal_atualizarJogo(int passo) {
     audio_atualizar(passo); // last: sounds are placed from this frame's bodies and camera views
 }
 
+void principal_mudarSemente(unsigned semente) {
+    PRINCIPAL_SEMENTE.pedida = semente;
+}
+
+unsigned principal_pegarSemente() {
+    return PRINCIPAL_SEMENTE.usada;
+}
+
 void principal_atualizar(int passo) {
+    principal_gravarInicioDoQuadro(static_cast<unsigned>(passo));
     plataforma_atualizar();
     entrada_atualizar(); // input handlers run before this frame's physics step
     if (principal_pegarPausa() == 'S')
@@ -150,6 +171,7 @@ void principal_atualizar(int passo) {
     else
         principal_atualizarJogo(passo);
     principal_atenderControles();
+    principal_gravarFimDoQuadro();
 }
 
 void principal_finalizar(bool jogou) {
@@ -172,6 +194,22 @@ void principal_mostrarAjuda() {
     fputs(PRINCIPAL_AJUDA, stdout);
 }
 
+// The game's own frames, paced by the clock, until the window closes.
+static void PRINCIPAL_jogar(sf::RenderWindow& janela) {
+    while (janela.isOpen())
+        principal_atualizar(static_cast<int>(tempo_aguardar()));
+}
+
+// A recorded session's frames, paced as they were played, until they run out, the state goes otherwise
+// than recorded, or the window is closed. False with the reason in *erro when the state differed.
+static bool PRINCIPAL_reproduzir(sf::RenderWindow& janela, std::string* erro) {
+    principal_comecarReproducao();
+    int quadro = 1;
+    while (janela.isOpen() && (quadro = principal_reproduzirQuadro('S', erro)) > 0) {
+    }
+    return quadro >= 0;
+}
+
 int principal_executar(int argc, char** argv) {
     _principal_opcoes opcoes = principal_lerOpcoes(argc, argv);
     // Asking how to play needs no display, and no module may have started.
@@ -179,16 +217,45 @@ int principal_executar(int argc, char** argv) {
         principal_mostrarAjuda();
         return PRINCIPAL_SAIDA_OK;
     }
+    std::string erro;
+    // A session to play back is read whole first: a file that cannot be played opens no window.
+    if (opcoes.reproduzir) {
+        if (!principal_abrirReproducao(opcoes.reproduzir, &erro)) {
+            fprintf(stderr, "%s\n", erro.c_str());
+            return PRINCIPAL_SAIDA_SESSAO;
+        }
+    } else {
+        _conteudo_opcoes escolhas = {opcoes.assistido == 'S' ? 'S' : 'N', opcoes.semEfeitos == 'S' ? 'N' : 'S'};
+        conteudo_mudarOpcoes(&escolhas);
+    }
     // The window object reaches for the display as soon as it exists, and the media library ends the
     // process when there is none: ask first, while nothing has started.
     if (!principal_verificarTela()) return PRINCIPAL_SAIDA_FALHA;
     // Owned here for the whole run and lent to the modules that draw and listen to it.
     sf::RenderWindow janela;
-    _conteudo_opcoes escolhas = {opcoes.assistido == 'S' ? 'S' : 'N', opcoes.semEfeitos == 'S' ? 'N' : 'S'};
-    conteudo_mudarOpcoes(&escolhas);
     bool jogo = principal_iniciar(&opcoes, &janela);
-    while (jogo && janela.isOpen())
-        principal_atualizar(static_cast<int>(tempo_aguardar()));
+    int saida = jogo ? PRINCIPAL_SAIDA_OK : PRINCIPAL_SAIDA_FALHA;
+    if (jogo && opcoes.gravar && !opcoes.reproduzir && !principal_iniciarGravacao(opcoes.gravar, &erro)) {
+        fprintf(stderr, "%s\n", erro.c_str());
+        saida = PRINCIPAL_SAIDA_SESSAO;
+        jogo = false;
+        principal_finalizar(true);
+        return saida;
+    }
+    if (jogo && opcoes.reproduzir) {
+        bool igual = PRINCIPAL_reproduzir(janela, &erro);
+        std::string resumo = principal_encerrarReproducao(&erro);
+        printf("%s\n", resumo.c_str());
+        if (!igual || !erro.empty()) {
+            fprintf(stderr, "%s\n", erro.c_str());
+            saida = PRINCIPAL_SAIDA_SESSAO;
+        }
+    } else if (jogo) {
+        PRINCIPAL_jogar(janela);
+        std::string resumo = principal_encerrarGravacao();
+        if (!resumo.empty()) printf("%s\n", resumo.c_str());
+    }
     principal_finalizar(jogo);
-    return jogo && principal_pegarFalhaReinicio() != 'S' ? PRINCIPAL_SAIDA_OK : PRINCIPAL_SAIDA_FALHA;
+    if (jogo && principal_pegarFalhaReinicio() == 'S') saida = PRINCIPAL_SAIDA_FALHA;
+    return saida;
 }

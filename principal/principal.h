@@ -2,6 +2,8 @@
 // while the game window is open, and shuts the modules down.
 #pragma once
 
+#include <string>
+
 namespace sf {
 class RenderWindow;
 }
@@ -14,9 +16,12 @@ struct _principal_opcoes {
     char ajuda;      // "-h" or "--help": print the help and start nothing
     char assistido;  // "-assistido": the size clock and the other helps; 0 counts as 'N'
     char semEfeitos; // "-semefeitos": no sound effects; 0 counts as 'N'
+    const char* gravar;     // "-gravar <file>": the session is recorded there; null for none
+    const char* reproduzir; // "-reproduzir <file>": that recorded session is played back; null for none
 };
 
-// Arguments are compared whole and case-sensitively; anything else is ignored, repeats are harmless.
+// Arguments are compared whole and case-sensitively; anything else is ignored, repeats are harmless (the
+// last file named wins). An option that takes a file and has none after it is ignored.
 _principal_opcoes principal_lerOpcoes(int argc, char** argv);
 // One module's start as the program runs it: null, or why the module could not start.
 struct _principal_modulo {
@@ -68,8 +73,48 @@ void principal_finalizar(bool jogou);
 // what to do. Call it before any window object exists (the game and every tool that opens a window).
 bool principal_verificarTela();
 
-// Exit statuses: a launcher or script can tell a game that never started from one that was closed.
-enum { PRINCIPAL_SAIDA_OK = 0, PRINCIPAL_SAIDA_FALHA = 1 };
+// Exit statuses: a launcher or script can tell a game that never started from one that was closed, and
+// both from a session file it was given that cannot be played back (or went otherwise than recorded).
+enum { PRINCIPAL_SAIDA_OK = 0, PRINCIPAL_SAIDA_FALHA = 1, PRINCIPAL_SAIDA_SESSAO = 2 };
+
+// --- Random numbers: the seed principal_iniciar gives the generator ---
+
+// 0, the default, seeds from the clock; any other seed is used as it is (a session played back).
+void principal_mudarSemente(unsigned semente);
+// The seed the last start used.
+unsigned principal_pegarSemente();
+
+// --- The state's hash: bodies, variables and live counts (principal/estado.cpp) ---
+
+unsigned long long principal_pegarHashEstado();
+
+// --- Recorded sessions (principal/sessao.cpp) ---
+// A recording writes every frame's duration and every event the window delivered in it, with the state's
+// hash every second of game time and at the end; a playback runs those frames with those events instead
+// of the clock and the devices, and must come out with the same hashes. Both end on one line:
+// "tempo T quadros N personagem X Y estado H".
+
+// Starts recording into the file (replaced) once the game has started: the devices are read from their
+// events alone from now on. False, with the file and the reason in *erro, when it cannot be written.
+bool principal_iniciarGravacao(const char* caminho, std::string* erro);
+// principal_atualizar calls these around each frame while recording.
+void principal_gravarInicioDoQuadro(unsigned passo);
+void principal_gravarFimDoQuadro();
+// Closes the recording with its last line, which it returns; "" when nothing was recorded.
+std::string principal_encerrarGravacao();
+// Reads a recorded session whole, before the game starts (it sets the seed and the game's choices the
+// session had). False, with "<file>:<line>: <what is wrong>" in *erro, for a file that cannot be read, is
+// cut short, names another format or version, or holds a line that is not right.
+bool principal_abrirReproducao(const char* caminho, std::string* erro);
+// Once the game has started: the window's events but its close request go unheard from now on.
+void principal_comecarReproducao();
+// Plays the next frame: 1, 0 when there are no more, -1 when the state's hash differs from the one
+// recorded after that frame (*erro says from which frame and the line). noRitmo 'S' waits out each frame's
+// duration on the wall clock, so the session plays at the pace it was recorded.
+int principal_reproduzirQuadro(char noRitmo, std::string* erro);
+// Ends the playback and returns its last line; *erro is set when the recording's own last line names
+// another final state (left alone otherwise).
+std::string principal_encerrarReproducao(std::string* erro);
 
 // The options and controls, as the manual page has them, on the standard output.
 void principal_mostrarAjuda();

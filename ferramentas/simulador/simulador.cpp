@@ -3,6 +3,7 @@
 //   simulador [minutes] [step in ms] [S to draw every frame] [-quadros folder n]
 //   simulador -roteiro file [step in ms] [S] [-quadros folder n]
 //   simulador -resistencia minutes [step in ms]
+//   simulador -reproduzir file [S|N]
 // Real-time frames are neither even nor alike from run to run: -variar gives every frame a random length
 // between the step and a longer one, and -rastro prints where the character is as the run goes.
 #include "dados/dados.h"
@@ -28,6 +29,7 @@ static const char* const SIMULADOR_USO =
     "uso: simulador [minutos] [passo] [S|N] [-quadros pasta n]\n"
     "     simulador -roteiro arquivo [passo] [S|N] [-quadros pasta n]\n"
     "     simulador -resistencia minutos [passo]\n"
+    "     simulador -reproduzir arquivo [S|N]\n"
     "  minutos   tempo de jogo simulado, de 0.001 a 1440 (padrao 10)\n"
     "  passo     duracao de cada quadro em ms, inteiro de 1 a 1000 (padrao 16)\n"
     "  S         desenha cada quadro (padrao N: so a logica do jogo)\n"
@@ -36,7 +38,9 @@ static const char* const SIMULADOR_USO =
     "  -resistencia  joga em volta pelos trampolins e pela ponte por 3 a 1440 minutos, sem desenhar,\n"
     "            escreve a memoria e as contagens a cada minuto e falha se alguma cresce\n"
     "  -variar maximo semente  cada quadro dura entre passo e maximo ms, sorteado a partir da semente\n"
-    "  -rastro ms  escreve a posicao do personagem a cada ms de jogo\n";
+    "  -rastro ms  escreve a posicao do personagem a cada ms de jogo\n"
+    "  -reproduzir  joga de novo, quadro a quadro, a sessao gravada pelo jogo com -gravar, e termina\n"
+    "            com a mesma linha que o jogo (estado igual ao gravado, ou saida 2)\n";
 
 namespace {
 
@@ -51,6 +55,7 @@ struct _simulador_opcoes {
     long maximo = 0;               // the longest random frame, ms; 0: every frame lasts the step
     long semente = 0;
     long rastro = 0; // a position line every this many ms of game time; 0: none
+    const char* reproduzir = nullptr; // recorded session to play back, as given
 };
 
 // "-roteiro file" and "-quadros folder n", each at most once, anywhere; the rest kept in order.
@@ -76,6 +81,9 @@ bool SIMULADOR_lerOpcoesNomeadas(int argc, char** argv, _simulador_opcoes* o,
                 !ferramentas_lerInteiro(argv[i + 2], 0, 1000000000, &o->semente))
                 return false;
             i += 2;
+        } else if (strcmp(argv[i], "-reproduzir") == 0) {
+            if (o->reproduzir || i + 1 >= argc || !*argv[i + 1]) return false;
+            o->reproduzir = argv[++i];
         } else if (strcmp(argv[i], "-rastro") == 0) {
             if (o->rastro || i + 1 >= argc || !ferramentas_lerInteiro(argv[i + 1], 1, 1000000, &o->rastro))
                 return false;
@@ -94,6 +102,15 @@ bool SIMULADOR_lerOpcoes(int argc, char** argv, _simulador_opcoes* o) {
     size_t i = 0;
     // A long run plays its own keys, undrawn, and says how long it lasts.
     if (o->resistencia && (o->roteiro || o->quadros)) return false;
+    // A recorded session brings its own frames and events: at most whether to draw them.
+    if (o->reproduzir) {
+        if (o->roteiro || o->resistencia || o->maximo || o->rastro) return false;
+        if (i < p.size()) {
+            if (strcmp(p[i], "S") != 0 && strcmp(p[i], "N") != 0) return false;
+            o->desenhar = p[i++][0];
+        }
+        return i == p.size();
+    }
     if (!o->roteiro && !o->resistencia && i < p.size() &&
         !ferramentas_lerReal(p[i++], 0.001, 1440, &o->minutos))
         return false;
@@ -166,11 +183,40 @@ void SIMULADOR_resumir(unsigned long ms, unsigned long quadros, long passo, doub
     printf("\n");
 }
 
+// Plays a recorded session back frame for frame and prints the game's own closing line; 2 when the file
+// cannot be played or the state goes otherwise than recorded.
+int SIMULADOR_reproduzir(const _simulador_opcoes& o) {
+    std::string erro;
+    if (!principal_abrirReproducao(o.reproduzir, &erro)) {
+        fprintf(stderr, "%s\n", erro.c_str());
+        return PRINCIPAL_SAIDA_SESSAO;
+    }
+    ferramentas_irParaPastaDoJogo();
+    if (!simulacao_iniciar(o.desenhar, o.desenhar == 'S' || o.quadros ? 'S' : 'N')) {
+        simulacao_finalizar();
+        return 1;
+    }
+    principal_mudarPausaPorFoco('S'); // as in the game that recorded it
+    principal_comecarReproducao();
+    int quadro = 1;
+    while ((quadro = principal_reproduzirQuadro('N', &erro)) > 0) {
+    }
+    std::string resumo = principal_encerrarReproducao(&erro);
+    printf("%s\n", resumo.c_str());
+    simulacao_finalizar();
+    if (quadro < 0 || !erro.empty()) {
+        fprintf(stderr, "%s\n", erro.c_str());
+        return PRINCIPAL_SAIDA_SESSAO;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     _simulador_opcoes o;
     if (!SIMULADOR_lerOpcoes(argc, argv, &o)) return ferramentas_usar(SIMULADOR_USO);
+    if (o.reproduzir) return SIMULADOR_reproduzir(o);
     // Both are named from where the user stands, before the tool moves to the game's folder.
     std::vector<_simulacao_acao> acoes;
     unsigned fim = 0;
