@@ -185,6 +185,11 @@ const unsigned CONTEUDO_QUANTIDADE_CHAMADAS = sizeof CONTEUDO_CHAMADAS / sizeof 
 // One entry for every call: a call added without its entry would read past the table.
 static_assert(sizeof CONTEUDO_CHAMADAS / sizeof *CONTEUDO_CHAMADAS == CONTEUDO_TOTAL_CHAMADAS);
 
+const char* const CONTEUDO_VARIAVEIS_TEXTO[] = {CONTEUDO_VAR_RECURSO, CONTEUDO_VAR_IMAGEM,
+                                                CONTEUDO_VAR_TEXTO};
+const unsigned CONTEUDO_QUANTIDADE_VARIAVEIS_TEXTO =
+    sizeof CONTEUDO_VARIAVEIS_TEXTO / sizeof *CONTEUDO_VARIAVEIS_TEXTO;
+
 // The game's content is what the entities module registers when nobody names another.
 static const bool CONTEUDO_padrao = entidades_mudarRegistroPadrao(conteudo_registrar_entidades);
 

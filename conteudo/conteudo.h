@@ -72,3 +72,9 @@ extern const _conteudo_funcao CONTEUDO_FUNCOES[];
 extern const unsigned CONTEUDO_QUANTIDADE_FUNCOES;
 extern const _conteudo_chamada CONTEUDO_CHAMADAS[];
 extern const unsigned CONTEUDO_QUANTIDADE_CHAMADAS;
+
+// The variables whose value is the address of a text (a resource's name, a picture's, the words shown),
+// by name at the top level, in any owner. Addresses differ between builds and runs: whoever compares the
+// game's state across runs reads these as their text.
+extern const char* const CONTEUDO_VARIAVEIS_TEXTO[];
+extern const unsigned CONTEUDO_QUANTIDADE_VARIAVEIS_TEXTO;

@@ -59,6 +59,15 @@ unsigned dados_variavel_pegarTamanho(unsigned dono, const char* nome, unsigned n
 // Removes the variable (n = 0) or one sub-value with everything below it.
 unsigned dados_destruirVariavel(unsigned dono, const char* nome, unsigned n, ...);
 
+// Visits every variable and sub-value of every owner in one order that depends only on what is stored, never
+// on which positions or handles were reused: owners ascending (0, the globals, first), each owner's names in
+// ascending order of their lower-cased bytes, each variable followed by its sub-values, child numbers
+// ascending and depth first. caminho is the lower-cased name, then "[n]" per child number from the outermost
+// ("tiles", "tiles[2]", "tiles[2][5]"); it lives only for the call. valor is what dados_pegarVariavel
+// reads: a managed top-level value through the engine, as the game would read it. visitar must not create
+// or destroy variables.
+void dados_percorrerVariaveis(void (*visitar)(void* contexto, unsigned dono, const char* caminho, long valor),
+                              void* contexto);
 // Destroys every variable of every owner, the global ones (owner 0) included, and every random number: a
 // game building its world again finds none of the old world's values under its new entities' handles.
 void dados_descartarObjetos();

@@ -224,6 +224,51 @@ void dados_descartarObjetos() {
         dados_destruirNumeroAleatorio(h);
 }
 
+// Pre-order walk of one node's children; the path grows in place and is cut back on the way out.
+static void DADOS_percorrerFilhos(const _dados_variavel* no, unsigned dono, std::string& caminho,
+                                  void (*visitar)(void*, unsigned, const char*, long), void* contexto) {
+    if (!no->filhos) return;
+    unsigned tamanho = engine_vetorPonteiro_pegarTamanho(M, no->filhos);
+    size_t base = caminho.size();
+    for (unsigned numero = 1; numero <= tamanho; numero++) {
+        const _dados_variavel* filho = DADOS_filho(no, numero);
+        if (!filho) continue;
+        caminho += '[';
+        caminho += std::to_string(numero);
+        caminho += ']';
+        visitar(contexto, dono, caminho.c_str(), filho->valor);
+        DADOS_percorrerFilhos(filho, dono, caminho, visitar, contexto);
+        caminho.resize(base);
+    }
+}
+
+// The owners' slots and each index's entries are already in the documented order; the values vector,
+// whose order follows the reuse of freed positions, is never walked.
+void dados_percorrerVariaveis(void (*visitar)(void* contexto, unsigned dono, const char* caminho, long valor),
+                              void* contexto) {
+    if (!visitar) return;
+    std::string caminho;
+    unsigned donos = engine_vetorPonteiro_pegarTamanho(M, DADOS.donos);
+    for (unsigned slot = 1; slot <= donos; slot++) {
+        auto indice = static_cast<unsigned>(
+            reinterpret_cast<uintptr_t>(engine_vetorPonteiro_pegarPonteiro(M, DADOS.donos, slot)));
+        if (!indice) continue;
+        unsigned nomes = engine_vetorPonteiro_pegarTamanho(M, indice);
+        for (unsigned i = 1; i <= nomes; i++) {
+            const char* nome = nullptr;
+            auto* variavel = static_cast<const _dados_variavel*>(
+                engine_vetorPonteiro_indice_pegarEntrada(M, indice, i, &nome));
+            if (!variavel || !nome) continue;
+            caminho = nome;
+            // A write to a managed value waits in the engine until read: the stored one may be stale.
+            long valor = engine_propriedade_pegarValor(M, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                                       variavel->posicao, nullptr);
+            visitar(contexto, slot - 1, caminho.c_str(), valor);
+            DADOS_percorrerFilhos(variavel, slot - 1, caminho, visitar, contexto);
+        }
+    }
+}
+
 unsigned dados_pegarQuantidadeVariaveis() {
     return engine_vetorPersistente_pegarQuantidade(M, DADOS.valores) +
            engine_vetorPersistente_pegarQuantidade(M, DADOS.aleatorios);

@@ -195,6 +195,13 @@ unsigned entidades_pegarQuantidadeEntidades() {
     return engine_vetorPersistente_pegarQuantidade(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades);
 }
 
+unsigned entidades_pegarProximaEntidade(unsigned entidade) {
+    unsigned ultima = engine_vetorPersistente_pegarTamanho(ENGINE_MODULO_ENTIDADES, ENTIDADES.entidades) + 1;
+    for (unsigned h = entidade < 2 ? 2 : entidade + 1; h > entidade && h <= ultima; h++)
+        if (ENTIDADES_entidade(h)) return h;
+    return 0;
+}
+
 void entidades_mudarRegistro(_entidades_registro registrar) {
     ENTIDADES.registrar = registrar;
 }

@@ -35,6 +35,9 @@ void entidades_descartarEntidades();
 const char* entidades_registrarDeNovo();
 // Entities not yet destroyed.
 unsigned entidades_pegarQuantidadeEntidades();
+// The lowest handle above `entidade` that holds an entity, or 0 when none does: walks every entity in
+// ascending order across the gaps destroyed ones leave (start from 0 or 1).
+unsigned entidades_pegarProximaEntidade(unsigned entidade);
 
 // The registration entidades_iniciar runs: the program gives the game's content; tests of the modules give
 // their own to start from an empty world; null goes back to the default. Kept across starts.

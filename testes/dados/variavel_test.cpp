@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -160,6 +162,77 @@ TEST_F(Aleatorios, ReferencedNumberKeepsOneValuePerFrame) {
     }
     EXPECT_GE(vistos.size(), 8u);
     EXPECT_LE(vistos.size(), 11u);
+}
+
+// A replay compares visits of two runs: the order must come from what is stored, never from which
+// positions were freed and taken again on the way there.
+struct Visita {
+    unsigned dono;
+    std::string caminho;
+    long valor;
+    bool operator==(const Visita& o) const {
+        return dono == o.dono && caminho == o.caminho && valor == o.valor;
+    }
+};
+std::ostream& operator<<(std::ostream& saida, const Visita& v) {
+    return saida << v.dono << " " << v.caminho << "=" << v.valor;
+}
+std::vector<Visita> visitar() {
+    std::vector<Visita> vistas;
+    dados_percorrerVariaveis(
+        [](void* contexto, unsigned dono, const char* caminho, long valor) {
+            static_cast<std::vector<Visita>*>(contexto)->push_back({dono, caminho, valor});
+        },
+        &vistas);
+    return vistas;
+}
+
+TEST_F(Variaveis, VisitsGoByOwnerThenNameThenChildNumberWhateverTheHistory) {
+    const std::vector<Visita> esperadas = {
+        {0, "alfa", 7},     {0, "beta", 2},        {0, "som", 8},      {0, "som fim", 9}, {0, "tiles", 0},
+        {0, "tiles[1]", 0}, {0, "tiles[1][2]", 5}, {0, "tiles[3]", 4}, {2, "x", 6},       {3, "zeta", 1},
+    };
+    // The same variables reached in two orders, with positions, owners and a sub-value freed on the way.
+    auto umaOrdem = [] {
+        dados_mudarVariavel(3, "Zeta", 1, 0);
+        dados_mudarVariavel(0, "Beta", 2, 0);
+        dados_mudarVariavel(0, "alfa", 3, 0);
+        dados_mudarVariavel(0, "tiles", 4, 1, 3u);
+        dados_mudarVariavel(0, "tiles", 5, 2, 1u, 2u);
+        dados_mudarVariavel(0, "tiles", 1, 1, 2u);
+        dados_destruirVariavel(0, "tiles", 1, 2u);
+        dados_mudarVariavel(2, "x", 6, 0);
+        dados_destruirVariavel(0, "alfa", 0);
+        dados_mudarVariavel(0, "alfa", 7, 0);
+        dados_mudarVariavel(0, "som fim", 9, 0);
+        dados_mudarVariavel(0, "som", 8, 0);
+    };
+    auto outraOrdem = [] {
+        dados_mudarVariavel(5, "sumida", 1, 0); // leaves owner 5 an empty index
+        dados_destruirVariavel(5, "sumida", 0);
+        dados_mudarVariavel(0, "som", 8, 0);
+        dados_mudarVariavel(0, "tiles", 5, 2, 1u, 2u);
+        dados_mudarVariavel(0, "tiles", 4, 1, 3u);
+        dados_mudarVariavel(2, "X", 6, 0);
+        dados_mudarVariavel(0, "ALFA", 7, 0);
+        dados_mudarVariavel(0, "som fim", 9, 0);
+        dados_mudarVariavel(0, "beta", 2, 0);
+        dados_mudarVariavel(3, "zeta", 1, 0);
+    };
+    for (auto construir : {+umaOrdem, +outraOrdem}) {
+        dados_descartarObjetos();
+        construir();
+        EXPECT_EQ(visitar(), esperadas);
+    }
+}
+
+TEST_F(Variaveis, AVisitSeesAManagedValueAsTheGameWouldReadIt) {
+    dados_mudarVariavel(0, "lida", 1, 0);
+    ASSERT_NE(engine_criarReferencia(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, DADOS_VARIAVEL_VALOR,
+                                     dados_variavel_pegarPosicao(0, "lida")),
+              0u);
+    dados_mudarVariavel(0, "lida", 2, 0); // held by the engine until someone reads it
+    EXPECT_EQ(visitar(), (std::vector<Visita>{{0, "lida", 2}}));
 }
 
 // The literal numbers are what levels, tools and the other modules hold on to: each published constant

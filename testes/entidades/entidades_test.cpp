@@ -94,6 +94,25 @@ TEST_F(Entidades, DestroyedHandleIsReusedWithAFreshBody) {
     (void)c;
 }
 
+TEST_F(Entidades, WalkingEntitiesGoesUpTheLiveHandlesAcrossGaps) {
+    auto percorrer = [] {
+        std::vector<unsigned> vistas;
+        for (unsigned e = entidades_pegarProximaEntidade(0); e; e = entidades_pegarProximaEntidade(e))
+            vistas.push_back(e);
+        return vistas;
+    };
+    EXPECT_EQ(percorrer(), std::vector<unsigned>{});
+    for (int i = 0; i < 4; i++)
+        entidades_criarEntidade(modelo, 0, 0);
+    entidades_destruirEntidade(2);
+    entidades_destruirEntidade(4);
+    EXPECT_EQ(percorrer(), (std::vector<unsigned>{3, 5}));
+    EXPECT_EQ(entidades_pegarProximaEntidade(5), 0u);
+    EXPECT_EQ(entidades_pegarProximaEntidade(~0u), 0u);
+    entidades_criarEntidade(modelo, 0, 0); // takes 2, freed first
+    EXPECT_EQ(percorrer(), (std::vector<unsigned>{2, 3, 5}));
+}
+
 // Each allocation in turn is the one refused (with every one after it) until the call gets through: a
 // refused call says so and leaves nothing behind, so the next one gets what the refused one would have.
 TEST_F(Entidades, WithoutMemoryEachCallDoesItsWholeJobOrNothing) {
