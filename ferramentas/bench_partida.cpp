@@ -89,7 +89,7 @@ _partida_relato executar(const std::vector<std::string>& args, double* inicio) {
 int filhoJogo() {
     if (!principal_verificarTela()) return 1;
     sf::RenderWindow janela;
-    _principal_opcoes opcoes = {'N', 'N', 'N', 'N', 'N', 'N'};
+    _principal_opcoes opcoes = {'N', 'N', 'N', 'N', 'N', 'N', nullptr, nullptr};
     if (!principal_iniciar(&opcoes, &janela)) return 1;
     tempo_avancar(1);
     principal_atualizar(1);

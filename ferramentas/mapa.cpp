@@ -128,7 +128,7 @@ int main(int argc, char** argv) {
     }
     if (!principal_verificarTela()) return 1;
     sf::RenderWindow janela;
-    _principal_opcoes opcoes = {'N', 'N', 'N', 'N', 'N', 'N'};
+    _principal_opcoes opcoes = {'N', 'N', 'N', 'N', 'N', 'N', nullptr, nullptr};
     if (!principal_iniciar(&opcoes, &janela)) {
         fprintf(stderr, "mapa: o jogo nao pode iniciar\n");
         principal_finalizar(false);

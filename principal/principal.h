@@ -84,10 +84,6 @@ void principal_mudarSemente(unsigned semente);
 // The seed the last start used.
 unsigned principal_pegarSemente();
 
-// --- The state's hash: bodies, variables and live counts (principal/estado.cpp) ---
-
-unsigned long long principal_pegarHashEstado();
-
 // --- Recorded sessions (principal/sessao.cpp) ---
 // A recording writes every frame's duration and every event the window delivered in it, with the state's
 // hash every second of game time and at the end; a playback runs those frames with those events instead

@@ -105,7 +105,7 @@ bool simulacao_iniciar(char desenhar, char comJanela) {
         if (!principal_verificarTela()) return false;
         janela = std::make_unique<sf::RenderWindow>();
     }
-    _principal_opcoes opcoes = {'N', 'N', 'N', 'N', 'N', 'N'};
+    _principal_opcoes opcoes = {'N', 'N', 'N', 'N', 'N', 'N', nullptr, nullptr};
     iniciada = true;
     // Scripted runs are driven by their actions alone: other programs' windows taking the focus from
     // this one must not hold the game.

@@ -12,7 +12,7 @@ namespace {
 
 TEST(ConteudoPadrao, ModulesStartedInOrderBuildTheLevelWhenNoRegistrationIsNamed) {
     setenv("ALSOFT_DRIVERS", "null", 1);
-    const _principal_opcoes opcoes = {'N', 'N', 'S', 'N', 'N', 'N'};
+    const _principal_opcoes opcoes = {'N', 'N', 'S', 'N', 'N', 'N', nullptr, nullptr};
     entidades_mudarRegistro(nullptr);
     for (unsigned i = 0; i < PRINCIPAL_QUANTIDADE_MODULOS; i++)
         ASSERT_EQ(PRINCIPAL_MODULOS[i].iniciar(&opcoes, nullptr), nullptr) << PRINCIPAL_MODULOS[i].prefixo;

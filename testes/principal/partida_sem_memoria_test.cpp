@@ -32,7 +32,7 @@ struct Partida {
 // Starts the modules before k, then module k with every allocation after the first n refused (none
 // refused for n < 0), and shuts everything down again.
 Partida iniciar(unsigned k, long n) {
-    const _principal_opcoes opcoes = {'N', 'N', 'S', 'N', 'N', 'N'};
+    const _principal_opcoes opcoes = {'N', 'N', 'S', 'N', 'N', 'N', nullptr, nullptr};
     Partida p = {};
     for (unsigned i = 0; i < k; i++)
         if (PRINCIPAL_MODULOS[i].iniciar(&opcoes, nullptr)) ADD_FAILURE() << PRINCIPAL_MODULOS[i].prefixo;
