@@ -68,6 +68,7 @@ unsigned dados_destruirVariavel(unsigned dono, const char* nome, unsigned n, ...
 // or destroy variables.
 void dados_percorrerVariaveis(void (*visitar)(void* contexto, unsigned dono, const char* caminho, long valor),
                               void* contexto);
+
 // Destroys every variable of every owner, the global ones (owner 0) included, and every random number: a
 // game building its world again finds none of the old world's values under its new entities' handles.
 void dados_descartarObjetos();

@@ -117,8 +117,9 @@ std::string principal_encerrarReproducao(std::string* erro);
 // 64-bit FNV-1a over the running game's state, in a fixed order: each entity's body (handles ascending;
 // position, rotation and velocities, in the physics module's units), every variable of every owner in the
 // data module's visiting order (a variable the content lists as text hashed by its text), then the live
-// counts of every module and the game time. Equal states give equal hashes in any build and run: nothing
-// read depends on addresses or on which handles were reused. Managed values are read as the game reads them.
+// counts of every module and the game time; numbers go in as 8 bytes, least significant first, texts with
+// their terminating zero. Equal states give equal hashes in any build and run: no address goes in, and no
+// order depends on which positions were freed and reused. Managed values are read as the game reads them.
 unsigned long long principal_pegarHashEstado();
 // The hash as 16 lower-case hexadecimal digits in saida, which it returns.
 const char* principal_formatarHash(unsigned long long hash, char saida[17]);
