@@ -92,10 +92,10 @@ _entrada_estado ENTRADA = {};
 
 // The program's settings, outside the record: a start keeps them.
 struct {
-    _entrada_filtro filtro;      // sees every event first; null lets all through
-    _entrada_gravador gravador;  // hears every event the window delivers; null for none
-    char soEventos;              // 'S': the devices' state comes from handled events alone
-    char janelaMuda;             // 'S': of the window's events only its close request is handled
+    _entrada_filtro filtro;     // sees every event first; null lets all through
+    _entrada_gravador gravador; // hears every event the window delivers; null for none
+    char soEventos;             // 'S': the devices' state comes from handled events alone
+    char janelaMuda;            // 'S': of the window's events only its close request is handled
 } ENTRADA_PROGRAMA = {nullptr, nullptr, 'N', 'N'};
 
 void ENTRADA_entregarEixo(unsigned joystick, int eixo, float posicao);

@@ -225,7 +225,8 @@ int principal_executar(int argc, char** argv) {
             return PRINCIPAL_SAIDA_SESSAO;
         }
     } else {
-        _conteudo_opcoes escolhas = {opcoes.assistido == 'S' ? 'S' : 'N', opcoes.semEfeitos == 'S' ? 'N' : 'S'};
+        _conteudo_opcoes escolhas = {opcoes.assistido == 'S' ? 'S' : 'N',
+                                     opcoes.semEfeitos == 'S' ? 'N' : 'S'};
         conteudo_mudarOpcoes(&escolhas);
     }
     // The window object reaches for the display as soon as it exists, and the media library ends the

@@ -10,12 +10,12 @@ class RenderWindow;
 
 // The command-line flags, each 'S' or 'N'.
 struct _principal_opcoes {
-    char log;        // "-log": every module writes its trace to the standard error stream
-    char telaCheia;  // "-telacheia": full screen
-    char vsync;      // "-vsyncOff" turns vertical sync off
-    char ajuda;      // "-h" or "--help": print the help and start nothing
-    char assistido;  // "-assistido": the size clock and the other helps; 0 counts as 'N'
-    char semEfeitos; // "-semefeitos": no sound effects; 0 counts as 'N'
+    char log;               // "-log": every module writes its trace to the standard error stream
+    char telaCheia;         // "-telacheia": full screen
+    char vsync;             // "-vsyncOff" turns vertical sync off
+    char ajuda;             // "-h" or "--help": print the help and start nothing
+    char assistido;         // "-assistido": the size clock and the other helps; 0 counts as 'N'
+    char semEfeitos;        // "-semefeitos": no sound effects; 0 counts as 'N'
     const char* gravar;     // "-gravar <file>": the session is recorded there; null for none
     const char* reproduzir; // "-reproduzir <file>": that recorded session is played back; null for none
 };

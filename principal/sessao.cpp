@@ -18,8 +18,8 @@
 #include "conteudo/conteudo.h"
 #include "dados/dados.h"
 #include "engine/engine.h"
-#include "fisica/fisica.h"
 #include "entrada/entrada.h"
+#include "fisica/fisica.h"
 #include "tempo/tempo.h"
 
 #include <SFML/Window/Event.hpp>
@@ -42,7 +42,7 @@ namespace {
 
 const char PRINCIPAL_SESSAO_CABECALHO[] = "mossrover2-sessao";
 const unsigned PRINCIPAL_SESSAO_VERSAO = 1;
-const unsigned PRINCIPAL_MS_VERIFICACAO = 1000; // game time between two hashes of the state
+const unsigned PRINCIPAL_MS_VERIFICACAO = 1000;         // game time between two hashes of the state
 const unsigned long PRINCIPAL_MS_QUADRO_MAXIMO = 60000; // a frame longer than this is damage
 
 // One frame as recorded.
@@ -56,16 +56,16 @@ struct _principal_quadro {
 
 struct _principal_sessao {
     // Recording.
-    FILE* gravando;              // the file being written; null when not recording
+    FILE* gravando; // the file being written; null when not recording
     unsigned long quadrosGravados;
     unsigned proximaVerificacao; // game time of the next hash
     // Playing back.
-    std::string arquivo;                // its name, which starts every message
+    std::string arquivo; // its name, which starts every message
     unsigned semente;
     _conteudo_opcoes opcoes;
     std::vector<_principal_quadro> quadros;
-    size_t proximo;                     // the next frame to play
-    bool temFim;                        // the recording ended with its closing line
+    size_t proximo; // the next frame to play
+    bool temFim;    // the recording ended with its closing line
     unsigned long long hashFim;
     unsigned linhaFim;
     std::chrono::steady_clock::time_point inicio; // wall clock of the first frame played, to pace the rest
@@ -195,11 +195,12 @@ const char* PRINCIPAL_lerEvento(_principal_leitor& l, sf::Event* e) {
         e->key.system = mods[3] == '1';
     } else if (tipo == "roda") {
         float delta = 0;
-        if (!l.inteiro(0, sf::Mouse::HorizontalWheel, &a) || !l.real(&delta) || !l.inteiro(-100000, 100000, &b) ||
-            !l.inteiro(-100000, 100000, &c))
+        if (!l.inteiro(0, sf::Mouse::HorizontalWheel, &a) || !l.real(&delta) ||
+            !l.inteiro(-100000, 100000, &b) || !l.inteiro(-100000, 100000, &c))
             return "roda invalida";
         e->type = sf::Event::MouseWheelScrolled;
-        e->mouseWheelScroll = {static_cast<sf::Mouse::Wheel>(a), delta, static_cast<int>(b), static_cast<int>(c)};
+        e->mouseWheelScroll = {static_cast<sf::Mouse::Wheel>(a), delta, static_cast<int>(b),
+                               static_cast<int>(c)};
     } else if (tipo == "botao") {
         if (!l.sinal(&mais) || !l.inteiro(0, sf::Mouse::ButtonCount - 1, &a) ||
             !l.inteiro(-100000, 100000, &b) || !l.inteiro(-100000, 100000, &c))
@@ -254,9 +255,11 @@ void PRINCIPAL_gravarEvento(const sf::Event& evento) {
 // The character's place, tenths of a pixel; (0, 0) when there is none.
 void PRINCIPAL_lugarPersonagem(long* x, long* y) {
     unsigned g = conteudo_pegarPersonagem();
-    *x = g ? engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, g, nullptr)
+    *x = g ? engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, g,
+                                           nullptr)
            : 0;
-    *y = g ? engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, g, nullptr)
+    *y = g ? engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_Y, g,
+                                           nullptr)
            : 0;
 }
 
@@ -265,8 +268,8 @@ std::string PRINCIPAL_resumo(unsigned long quadros) {
     long x, y;
     PRINCIPAL_lugarPersonagem(&x, &y);
     char linha[160];
-    snprintf(linha, sizeof linha, "tempo %u quadros %lu personagem %ld %ld estado %s", tempo_tempoAtual(), quadros,
-             x, y, PRINCIPAL_hashTexto(principal_pegarHashEstado()).c_str());
+    snprintf(linha, sizeof linha, "tempo %u quadros %lu personagem %ld %ld estado %s", tempo_tempoAtual(),
+             quadros, x, y, PRINCIPAL_hashTexto(principal_pegarHashEstado()).c_str());
     return linha;
 }
 
@@ -290,7 +293,8 @@ bool principal_iniciarGravacao(const char* caminho, std::string* erro) {
     }
     const _conteudo_opcoes* opcoes = conteudo_pegarOpcoes();
     fprintf(f, "%s %u\nsemente %u\nopcoes %c %c\n", PRINCIPAL_SESSAO_CABECALHO, PRINCIPAL_SESSAO_VERSAO,
-            principal_pegarSemente(), opcoes->assistido == 'S' ? 'S' : 'N', opcoes->efeitos == 'N' ? 'N' : 'S');
+            principal_pegarSemente(), opcoes->assistido == 'S' ? 'S' : 'N',
+            opcoes->efeitos == 'N' ? 'N' : 'S');
     fflush(f);
     PRINCIPAL_SESSAO.gravando = f;
     PRINCIPAL_SESSAO.quadrosGravados = 0;
@@ -311,7 +315,8 @@ void principal_gravarFimDoQuadro() {
     PRINCIPAL_SESSAO.quadrosGravados++;
     if (tempo_tempoAtual() >= PRINCIPAL_SESSAO.proximaVerificacao) {
         fprintf(f, "h %u %s\n", tempo_tempoAtual(), PRINCIPAL_hashTexto(principal_pegarHashEstado()).c_str());
-        PRINCIPAL_SESSAO.proximaVerificacao = (tempo_tempoAtual() / PRINCIPAL_MS_VERIFICACAO + 1) * PRINCIPAL_MS_VERIFICACAO;
+        PRINCIPAL_SESSAO.proximaVerificacao =
+            (tempo_tempoAtual() / PRINCIPAL_MS_VERIFICACAO + 1) * PRINCIPAL_MS_VERIFICACAO;
     }
     fflush(f);
 }
@@ -349,7 +354,8 @@ bool principal_abrirReproducao(const char* caminho, std::string* erro) {
     std::string texto = todo.str();
     if (!texto.empty() && texto.back() != '\n') {
         size_t linhas = static_cast<size_t>(std::count(texto.begin(), texto.end(), '\n')) + 1;
-        *erro = PRINCIPAL_erro(static_cast<unsigned>(linhas), "linha cortada: o arquivo termina no meio dela");
+        *erro =
+            PRINCIPAL_erro(static_cast<unsigned>(linhas), "linha cortada: o arquivo termina no meio dela");
         return false;
     }
     std::istringstream linhas(texto);
@@ -373,7 +379,8 @@ bool principal_abrirReproducao(const char* caminho, std::string* erro) {
                 return false;
             }
             if (versao != PRINCIPAL_SESSAO_VERSAO) {
-                *erro = PRINCIPAL_erro(numero, "versao " + std::to_string(versao) + " do formato; este jogo le a " +
+                *erro = PRINCIPAL_erro(numero, "versao " + std::to_string(versao) +
+                                                   " do formato; este jogo le a " +
                                                    std::to_string(PRINCIPAL_SESSAO_VERSAO));
                 return false;
             }
@@ -472,8 +479,9 @@ int principal_reproduzirQuadro(char noRitmo, std::string* erro) {
     principal_atualizar(static_cast<int>(passo));
     s.proximo++;
     if (q.verificar && principal_pegarHashEstado() != q.hash) {
-        *erro = PRINCIPAL_erro(q.linhaHash, "o estado difere do gravado a partir do quadro " + std::to_string(s.proximo) +
-                                                " (tempo " + std::to_string(tempo_tempoAtual()) + ")");
+        *erro = PRINCIPAL_erro(q.linhaHash, "o estado difere do gravado a partir do quadro " +
+                                                std::to_string(s.proximo) + " (tempo " +
+                                                std::to_string(tempo_tempoAtual()) + ")");
         return -1;
     }
     return 1;

@@ -54,7 +54,7 @@ struct _simulador_opcoes {
     long resistencia = 0;          // minutes of the long run; 0 for none
     long maximo = 0;               // the longest random frame, ms; 0: every frame lasts the step
     long semente = 0;
-    long rastro = 0; // a position line every this many ms of game time; 0: none
+    long rastro = 0;                  // a position line every this many ms of game time; 0: none
     const char* reproduzir = nullptr; // recorded session to play back, as given
 };
 

@@ -205,3 +205,46 @@ TEST_F(Simulador, WithoutADisplayAWalkthroughWithPicturesStopsWithOneLine) {
 }
 
 } // namespace
+
+namespace {
+
+// A session the game recorded while its second end's walkthrough was played with real keys in real time:
+// played back frame for frame it comes out in the recorded state, every second and at the end, with the
+// character in the pit under bridge 2. A change to the level or its physics makes the file another build's
+// (the playback says from which frame): record it again as testes/entrada/janela/fim_test.cpp does.
+TEST_F(Simulador, TheKeptSessionOfTheSecondEndPlaysBackToItsRecordedEnd) {
+    std::string sessao = std::string(SESSOES_PASTA) + "/fim2.sessao";
+    std::string fim = ler(sessao);
+    fim = fim.substr(fim.rfind("\nfim ") + 5);
+    Resultado r = rodar("-reproduzir " + aspas(sessao));
+    EXPECT_EQ(r.codigo, 0) << r.erros;
+    EXPECT_EQ(r.saida, fim);
+    long y = 0;
+    ASSERT_EQ(sscanf(r.saida.c_str(), "tempo %*u quadros %*u personagem %*d %ld", &y), 1) << r.saida;
+    EXPECT_GE(y, 18000) << r.saida;
+}
+
+// A file that cannot be played back is one line naming it and its line, and status 2, before anything
+// starts; so is a playback that goes otherwise than recorded, naming the frame.
+TEST_F(Simulador, ASessionThatCannotBePlayedBackEndsWithStatusTwoAndOneLine) {
+    const std::string cabecalho = "mossrover2-sessao 1\nsemente 7\nopcoes N S\n";
+    struct Caso {
+        const char* nome;
+        std::string texto;
+        const char* linha;
+    } casos[] = {
+        {"tecla.sessao", cabecalho + "q 16\ne tecla + 999 0000\n", ":5: tecla inexistente"},
+        {"versao.sessao", "mossrover2-sessao 9\n", ":1: versao 9 do formato"},
+        {"outra.sessao", cabecalho + "q 16\nh 16 0123456789abcdef\n",
+         ":5: o estado difere do gravado a partir do quadro 1"},
+    };
+    for (const Caso& c : casos) {
+        std::string arquivo = escrever(c.nome, c.texto);
+        Resultado r = rodar("-reproduzir " + aspas(arquivo), "env ALSOFT_DRIVERS=null");
+        EXPECT_EQ(r.codigo, 2) << c.nome;
+        EXPECT_EQ(r.erros.rfind(arquivo + c.linha, 0), 0u) << c.nome << ": " << r.erros;
+        EXPECT_EQ(std::count(r.erros.begin(), r.erros.end(), '\n'), 1) << c.nome << ": " << r.erros;
+    }
+}
+
+} // namespace
