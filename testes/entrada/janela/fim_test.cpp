@@ -235,3 +235,63 @@ TEST(FimReal, TheSecondEndsWalkthroughPlayedInRealTimeAndRecordedPlaysBackToTheS
 }
 
 } // namespace
+
+namespace {
+
+// A session of everything a player may press, recorded by the game under real keys: the text box
+// dismissed, walking both ways, a jump, a pause held and let go, a restart and play after it. Played back
+// without a window and in a window, it ends in the recorded state.
+TEST(SessaoReal, APlayWithPauseAndRestartRecordedUnderRealKeysPlaysBackToTheSameState) {
+    const std::string sessao = arquivoDeSaida("real.sessao"), linhaJogo = arquivoDeSaida("real-jogo.txt");
+    pid_t jogo = fork();
+    ASSERT_GE(jogo, 0);
+    if (jogo == 0) {
+        freopen("/dev/null", "w", stderr);
+        freopen(linhaJogo.c_str(), "w", stdout);
+        execl(MOSSROVER2_BINARIO, "mossrover2", "-gravar", sessao.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    struct Encerrar {
+        pid_t jogo;
+        ~Encerrar() {
+            if (jogo > 0 && waitpid(jogo, nullptr, WNOHANG) == 0) {
+                kill(jogo, SIGKILL);
+                waitpid(jogo, nullptr, 0);
+            }
+        }
+    } encerrar{jogo};
+    JanelaX janela = 0;
+    for (auto limite = Relogio::now() + std::chrono::seconds(60); !janela && Relogio::now() < limite;) {
+        janela = procurarJanela("Moss Rover 2");
+        if (!janela) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_NE(janela, 0u) << "the game opened no window";
+    ASSERT_TRUE(esperarVisivel(janela));
+    ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(janela)), 0);
+    // Past the opening (its keys count for nothing, but are recorded all the same).
+    const char* passos[] = {"sleep 14",    "key Return",   "sleep 1",     "keydown Right", "sleep 1.2",
+                            "key space",   "sleep 0.4",    "keyup Right", "key p",         "sleep 1",
+                            "key p",       "keydown Left", "sleep 0.8",   "keyup Left",    "key r",
+                            "sleep 1",     "key Return",   "sleep 0.8",   "keydown Right", "sleep 1",
+                            "keyup Right", "sleep 0.5"};
+    for (const char* passo : passos)
+        ASSERT_EQ(xdotool(passo), 0) << passo;
+    ASSERT_TRUE(pedirFechamento(janela));
+    int status = 0;
+    waitpid(jogo, &status, 0);
+    encerrar.jogo = 0;
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string final = lerArquivo(linhaJogo);
+    ASSERT_EQ(final.rfind("tempo ", 0), 0u) << "the recording's closing line: " << final;
+    const std::string gravado = lerArquivo(sessao);
+    for (const char* evento : {"e tecla + 15 ", "e tecla + 17 ", "e tecla + 71 ", "e tecla + 72 "})
+        EXPECT_NE(gravado.find(evento), std::string::npos) << evento << " was not recorded";
+
+    int saida = -1;
+    EXPECT_EQ(executar(std::string(SIMULADOR_BINARIO) + " -reproduzir " + sessao, &saida), final);
+    EXPECT_EQ(saida, 0);
+    EXPECT_EQ(executar(std::string(MOSSROVER2_BINARIO) + " -reproduzir " + sessao, &saida), final);
+    EXPECT_EQ(saida, 0);
+}
+
+} // namespace
