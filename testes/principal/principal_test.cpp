@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -267,6 +269,30 @@ TEST(Programa, ARealRunOpensWithTheLogoThenTheArrowKeysMoveTheView) {
     EXPECT_GT(diferenca(antes, depois), 0.05);
     // Small from 21 s: the camera magnifies 2.5 times, so the picture is not the big one's.
     EXPECT_GT(diferenca(antes, pequeno), 0.05);
+}
+
+} // namespace
+
+namespace {
+
+// A session that cannot be played back stops the game before it looks for a display, and a recording
+// that cannot be written stops it before it plays: one line naming the file, status 2.
+TEST(Programa, ASessionFileItCannotUseIsOneLineAndStatusTwo) {
+    std::string ruim = (std::filesystem::temp_directory_path() / "mossrover2-ruim.sessao").string();
+    std::ofstream(ruim) << "mossrover2-sessao 1\nsemente 7\nopcoes N S\nq 16\ne tecla + 999 0000\n";
+    struct Caso {
+        std::string comando, linha;
+    } casos[] = {
+        {"env -u DISPLAY " MOSSROVER2_BINARIO " -reproduzir " + ruim, ruim + ":5: tecla inexistente\n"},
+        {"env ALSOFT_DRIVERS=null " MOSSROVER2_BINARIO " -gravar /nao/existe/x.sessao",
+         "/nao/existe/x.sessao: No such file or directory\n"},
+    };
+    for (const Caso& c : casos) {
+        std::string erros;
+        EXPECT_EQ(executar(c.comando, &erros), 2) << c.comando;
+        EXPECT_EQ(erros, c.linha) << c.comando;
+    }
+    std::filesystem::remove(ruim);
 }
 
 } // namespace
