@@ -111,6 +111,55 @@ std::string executar(const std::string& comando, int* status) {
     *status = WIFEXITED(s) ? WEXITSTATUS(s) : -1;
     return saida;
 }
+// The game started with -gravar, its closing line going to a file: the process, found window and files.
+// A failed assertion leaves the game running: it is killed then.
+struct JogoGravando {
+    std::string sessao, linha;
+    pid_t jogo = -1;
+    JanelaX janela = 0;
+
+    explicit JogoGravando(const std::string& nome)
+        : sessao(arquivoDeSaida(nome + ".sessao")), linha(arquivoDeSaida(nome + "-jogo.txt")) {
+        jogo = fork();
+        if (jogo == 0) {
+            freopen("/dev/null", "w", stderr);
+            freopen(linha.c_str(), "w", stdout);
+            execl(MOSSROVER2_BINARIO, "mossrover2", "-gravar", sessao.c_str(), static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (auto limite = Relogio::now() + std::chrono::seconds(60);
+             jogo > 0 && !janela && Relogio::now() < limite;) {
+            janela = procurarJanela("Moss Rover 2");
+            if (!janela) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    ~JogoGravando() {
+        if (jogo > 0 && waitpid(jogo, nullptr, WNOHANG) == 0) {
+            kill(jogo, SIGKILL);
+            waitpid(jogo, nullptr, 0);
+        }
+    }
+    // Asks the window to close as a manager would and waits for the game: its closing line, or "" when
+    // it did not end with status 0.
+    std::string fechar() {
+        if (!pedirFechamento(janela)) return "";
+        int status = 0;
+        waitpid(jogo, &status, 0);
+        jogo = -1;
+        return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? lerArquivo(linha) : "";
+    }
+};
+
+// The recorded session played back by the simulator without a window, then by the game in its window:
+// each must end on the recording's own closing line, status 0.
+void esperarMesmaReproducao(const std::string& sessao, const std::string& final) {
+    int saida = -1;
+    EXPECT_EQ(executar(std::string(SIMULADOR_BINARIO) + " -reproduzir " + sessao, &saida), final);
+    EXPECT_EQ(saida, 0);
+    EXPECT_EQ(executar(std::string(MOSSROVER2_BINARIO) + " -reproduzir " + sessao, &saida), final);
+    EXPECT_EQ(saida, 0);
+}
+
 // The game takes no keys before this: the steps from here on are one attempt.
 const unsigned PRIMEIRA_TECLA = 12500;
 // The opening's white screen starts to fade at 12 s of game time; a screen that is no longer mostly
@@ -132,31 +181,8 @@ TEST(FimReal, TheSecondEndsWalkthroughPlayedInRealTimeAndRecordedPlaysBackToTheS
     sf::Image fim;
     ASSERT_TRUE(fim.loadFromFile("recursos/fim2.png"));
 
-    const std::string sessao = arquivoDeSaida("fim2.sessao"), linhaJogo = arquivoDeSaida("fim2-jogo.txt");
-    auto partida = Relogio::now();
-    pid_t jogo = fork();
-    ASSERT_GE(jogo, 0);
-    if (jogo == 0) {
-        freopen("/dev/null", "w", stderr);
-        freopen(linhaJogo.c_str(), "w", stdout);
-        execl(MOSSROVER2_BINARIO, "mossrover2", "-gravar", sessao.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    // A failed assertion leaves the game running: end it then.
-    struct Encerrar {
-        pid_t jogo;
-        ~Encerrar() {
-            if (jogo > 0 && waitpid(jogo, nullptr, WNOHANG) == 0) {
-                kill(jogo, SIGKILL);
-                waitpid(jogo, nullptr, 0);
-            }
-        }
-    } encerrar{jogo};
-    JanelaX janela = 0;
-    while (!janela && Relogio::now() - partida < std::chrono::seconds(60)) {
-        janela = procurarJanela("Moss Rover 2");
-        if (!janela) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    JogoGravando jogo("fim2");
+    const JanelaX janela = jogo.janela;
     ASSERT_NE(janela, 0u) << "the game opened no window";
     ASSERT_TRUE(esperarVisivel(janela));
     ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(janela)), 0);
@@ -212,20 +238,9 @@ TEST(FimReal, TheSecondEndsWalkthroughPlayedInRealTimeAndRecordedPlaysBackToTheS
     RecordProperty("reached", chegou ? 1 : 0);
     std::printf("the real play %s the end\n", chegou ? "reached" : "did not reach");
 
-    ASSERT_TRUE(pedirFechamento(janela));
-    int status = 0;
-    waitpid(jogo, &status, 0);
-    encerrar.jogo = 0;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string final = lerArquivo(linhaJogo);
+    std::string final = jogo.fechar();
     ASSERT_EQ(final.rfind("tempo ", 0), 0u) << "the recording's closing line: " << final;
-
-    // Played back without a window, then in the game's own window at the recorded pace.
-    int saida = -1;
-    EXPECT_EQ(executar(std::string(SIMULADOR_BINARIO) + " -reproduzir " + sessao, &saida), final);
-    EXPECT_EQ(saida, 0);
-    EXPECT_EQ(executar(std::string(MOSSROVER2_BINARIO) + " -reproduzir " + sessao, &saida), final);
-    EXPECT_EQ(saida, 0);
+    esperarMesmaReproducao(jogo.sessao, final);
     if (chegou) {
         // "... personagem X Y ...": the character stands in the pit under bridge 2.
         long x = 0, y = 0;
@@ -242,29 +257,8 @@ namespace {
 // dismissed, walking both ways, a jump, a pause held and let go, a restart and play after it. Played back
 // without a window and in a window, it ends in the recorded state.
 TEST(SessaoReal, APlayWithPauseAndRestartRecordedUnderRealKeysPlaysBackToTheSameState) {
-    const std::string sessao = arquivoDeSaida("real.sessao"), linhaJogo = arquivoDeSaida("real-jogo.txt");
-    pid_t jogo = fork();
-    ASSERT_GE(jogo, 0);
-    if (jogo == 0) {
-        freopen("/dev/null", "w", stderr);
-        freopen(linhaJogo.c_str(), "w", stdout);
-        execl(MOSSROVER2_BINARIO, "mossrover2", "-gravar", sessao.c_str(), static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    struct Encerrar {
-        pid_t jogo;
-        ~Encerrar() {
-            if (jogo > 0 && waitpid(jogo, nullptr, WNOHANG) == 0) {
-                kill(jogo, SIGKILL);
-                waitpid(jogo, nullptr, 0);
-            }
-        }
-    } encerrar{jogo};
-    JanelaX janela = 0;
-    for (auto limite = Relogio::now() + std::chrono::seconds(60); !janela && Relogio::now() < limite;) {
-        janela = procurarJanela("Moss Rover 2");
-        if (!janela) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    JogoGravando jogo("real");
+    const JanelaX janela = jogo.janela;
     ASSERT_NE(janela, 0u) << "the game opened no window";
     ASSERT_TRUE(esperarVisivel(janela));
     ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(janela)), 0);
@@ -276,22 +270,12 @@ TEST(SessaoReal, APlayWithPauseAndRestartRecordedUnderRealKeysPlaysBackToTheSame
                             "keyup Right", "sleep 0.5"};
     for (const char* passo : passos)
         ASSERT_EQ(xdotool(passo), 0) << passo;
-    ASSERT_TRUE(pedirFechamento(janela));
-    int status = 0;
-    waitpid(jogo, &status, 0);
-    encerrar.jogo = 0;
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::string final = lerArquivo(linhaJogo);
+    std::string final = jogo.fechar();
     ASSERT_EQ(final.rfind("tempo ", 0), 0u) << "the recording's closing line: " << final;
-    const std::string gravado = lerArquivo(sessao);
+    const std::string gravado = lerArquivo(jogo.sessao);
     for (const char* evento : {"e tecla + 15 ", "e tecla + 17 ", "e tecla + 71 ", "e tecla + 72 "})
         EXPECT_NE(gravado.find(evento), std::string::npos) << evento << " was not recorded";
-
-    int saida = -1;
-    EXPECT_EQ(executar(std::string(SIMULADOR_BINARIO) + " -reproduzir " + sessao, &saida), final);
-    EXPECT_EQ(saida, 0);
-    EXPECT_EQ(executar(std::string(MOSSROVER2_BINARIO) + " -reproduzir " + sessao, &saida), final);
-    EXPECT_EQ(saida, 0);
+    esperarMesmaReproducao(jogo.sessao, final);
 }
 
 } // namespace
