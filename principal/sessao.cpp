@@ -291,6 +291,8 @@ bool principal_iniciarGravacao(const char* caminho, std::string* erro) {
         *erro = std::string(caminho) + ": " + strerror(errno);
         return false;
     }
+    // Written out only whole frames at a time: a frame's lines never fill this buffer before its flush.
+    setvbuf(f, nullptr, _IOFBF, 1 << 20);
     const _conteudo_opcoes* opcoes = conteudo_pegarOpcoes();
     fprintf(f, "%s %u\nsemente %u\nopcoes %c %c\n", PRINCIPAL_SESSAO_CABECALHO, PRINCIPAL_SESSAO_VERSAO,
             principal_pegarSemente(), opcoes->assistido == 'S' ? 'S' : 'N',

@@ -279,3 +279,31 @@ TEST(SessaoReal, APlayWithPauseAndRestartRecordedUnderRealKeysPlaysBackToTheSame
 }
 
 } // namespace
+
+namespace {
+
+// A recording is flushed frame by frame: a game killed while it plays leaves a session whose every line
+// is whole, which plays back to its last frame.
+TEST(SessaoReal, AGameKilledWhileRecordingLeavesASessionThatPlaysBack) {
+    JogoGravando jogo("morto");
+    ASSERT_NE(jogo.janela, 0u) << "the game opened no window";
+    ASSERT_TRUE(esperarVisivel(jogo.janela));
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    kill(jogo.jogo, SIGKILL);
+    waitpid(jogo.jogo, nullptr, 0);
+    jogo.jogo = -1;
+    const std::string gravado = lerArquivo(jogo.sessao);
+    ASSERT_FALSE(gravado.empty());
+    EXPECT_EQ(gravado.back(), '\n') << "the last line was cut";
+    EXPECT_EQ(gravado.find("\nfim "), std::string::npos) << "a killed game writes no closing line";
+    size_t quadros = 0;
+    for (size_t p = gravado.find("\nq "); p != std::string::npos; p = gravado.find("\nq ", p + 1))
+        quadros++;
+    ASSERT_GT(quadros, 0u);
+    int saida = -1;
+    std::string linha = executar(std::string(SIMULADOR_BINARIO) + " -reproduzir " + jogo.sessao, &saida);
+    EXPECT_EQ(saida, 0) << linha;
+    EXPECT_NE(linha.find(" quadros " + std::to_string(quadros) + " "), std::string::npos) << linha;
+}
+
+} // namespace
