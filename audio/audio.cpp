@@ -410,15 +410,20 @@ static void AUDIO_esquecerAplicacao(sf::Lista* l, unsigned aplicada) {
             engine_vetorInteiro_removerNumero(M, l->configuracoes, i);
 }
 
-const char* audio_destruirLista(unsigned int lista) {
-    sf::Lista* l = AUDIO_pegarLista(lista);
-    if (!l) return nullptr;
+// Cancels every application recorded with the list and forgets them all.
+static void AUDIO_cancelarAplicacoes(sf::Lista* l, unsigned lista) {
     while (engine_vetorInteiro_pegarTamanho(M, l->configuracoes) > 0) {
         unsigned aplicada = static_cast<unsigned>(engine_vetorInteiro_pegarNumero(M, l->configuracoes, 1));
         // An application cancelled elsewhere may have handed its handle to another object's.
         if (AUDIO_Configuracoes::pegarPosicao(aplicada) == lista) audio_cancelarConfigLista(aplicada);
         AUDIO_esquecerAplicacao(l, aplicada);
     }
+}
+
+const char* audio_destruirLista(unsigned int lista) {
+    sf::Lista* l = AUDIO_pegarLista(lista);
+    if (!l) return nullptr;
+    AUDIO_cancelarAplicacoes(l, lista);
     // Those the game applied straight through the engine are not recorded with the list: none may write
     // into the list once it is gone, or into the next list given its handle, nor may a value bound on it.
     engine_esquecerPosicao(M, AUDIO_MODELO_LISTA, lista);
@@ -565,10 +570,6 @@ void audio_descartarObjetos(unsigned manter) {
     sf::Lista* l = AUDIO_pegarLista(manter);
     if (!l) return;
     // The kept list plays on as it is, driven by nothing of the game that made it.
-    while (engine_vetorInteiro_pegarTamanho(M, l->configuracoes) > 0) {
-        unsigned aplicada = static_cast<unsigned>(engine_vetorInteiro_pegarNumero(M, l->configuracoes, 1));
-        if (AUDIO_Configuracoes::pegarPosicao(aplicada) == manter) audio_cancelarConfigLista(aplicada);
-        AUDIO_esquecerAplicacao(l, aplicada);
-    }
+    AUDIO_cancelarAplicacoes(l, manter);
     engine_config_cancelarPosicao(M, AUDIO_MODELO_LISTA, manter);
 }

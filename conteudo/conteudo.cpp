@@ -22,9 +22,12 @@ const _entidades_funcao CONTEUDO_INICIOS[] = {
 };
 static_assert(sizeof CONTEUDO_INICIOS / sizeof *CONTEUDO_INICIOS == CONTEUDO_MODELO_LEVEL_0);
 
+// Every choice off: no assisted mode, sound effects on.
+const _conteudo_opcoes CONTEUDO_OPCOES_PADRAO = {'N', 'S'};
+
 // The program's choices, and whether effects are held back for now.
 struct _conteudo_estado {
-    _conteudo_opcoes opcoes = {'N', 'S'};
+    _conteudo_opcoes opcoes = CONTEUDO_OPCOES_PADRAO;
     char silencio = 'N';
     unsigned musicaMantida = 0; // the list the next level built plays its music in; 0: a new one
 } CONTEUDO_ESTADO;
@@ -32,7 +35,7 @@ struct _conteudo_estado {
 } // namespace
 
 void conteudo_mudarOpcoes(const _conteudo_opcoes* opcoes) {
-    CONTEUDO_ESTADO.opcoes = opcoes ? *opcoes : _conteudo_opcoes{'N', 'S'};
+    CONTEUDO_ESTADO.opcoes = opcoes ? *opcoes : CONTEUDO_OPCOES_PADRAO;
 }
 
 const _conteudo_opcoes* conteudo_pegarOpcoes() {

@@ -64,17 +64,27 @@ void PRINCIPAL_pedirPausa(char pausado, char porFoco) {
     if (pausado == 'S') PRINCIPAL_CONTROLES.porFoco = porFoco;
 }
 
-// The pause a press asks for: P, Pause and the pad's Start turn it over; while the game is held by the
-// focus, any press resumes it.
-bool PRINCIPAL_tecla(const sf::Event::KeyEvent& tecla) {
+// P, Pause and the pad's Start turn the pause over.
+void PRINCIPAL_alternarPausa() {
+    PRINCIPAL_pedirPausa(PRINCIPAL_CONTROLES.pausado == 'S' ? 'N' : 'S', 'N');
+}
+
+// Any other press: a game the focus held goes on; a held game hears none (true keeps it from the game).
+bool PRINCIPAL_outraPressao() {
     bool pausado = PRINCIPAL_CONTROLES.pausado == 'S';
+    if (pausado && PRINCIPAL_CONTROLES.porFoco == 'S') PRINCIPAL_pedirPausa('N', 'N');
+    return pausado;
+}
+
+// A key going down: the program's own, or any other.
+bool PRINCIPAL_tecla(const sf::Event::KeyEvent& tecla) {
     switch (tecla.code) {
     case sf::Keyboard::R:
         PRINCIPAL_CONTROLES.pedirReinicio = 'S';
         return true;
     case sf::Keyboard::P:
     case sf::Keyboard::Pause:
-        PRINCIPAL_pedirPausa(pausado ? 'N' : 'S', 'N');
+        PRINCIPAL_alternarPausa();
         return true;
     case sf::Keyboard::M:
         audio_mudarMudo(audio_pegarMudo() == 'S' ? 'N' : 'S');
@@ -89,10 +99,10 @@ bool PRINCIPAL_tecla(const sf::Event::KeyEvent& tecla) {
     default:
         break;
     }
-    if (pausado && PRINCIPAL_CONTROLES.porFoco == 'S') PRINCIPAL_pedirPausa('N', 'N');
-    return pausado; // a held game hears no key
+    return PRINCIPAL_outraPressao();
 }
 
+// A key going up: the program's own keys are kept from the game.
 bool PRINCIPAL_soltarTecla(sf::Keyboard::Key tecla) {
     switch (tecla) {
     case sf::Keyboard::R:
@@ -107,20 +117,20 @@ bool PRINCIPAL_soltarTecla(sf::Keyboard::Key tecla) {
     }
 }
 
+// A gamepad button going down: Back restarts, Start pauses, any other is any other press.
 bool PRINCIPAL_botao(unsigned botao) {
-    bool pausado = PRINCIPAL_CONTROLES.pausado == 'S';
     if (botao == PRINCIPAL_BOTAO_VOLTAR) {
         PRINCIPAL_CONTROLES.pedirReinicio = 'S';
         return true;
     }
     if (botao == PRINCIPAL_BOTAO_INICIAR) {
-        PRINCIPAL_pedirPausa(pausado ? 'N' : 'S', 'N');
+        PRINCIPAL_alternarPausa();
         return true;
     }
-    if (pausado && PRINCIPAL_CONTROLES.porFoco == 'S') PRINCIPAL_pedirPausa('N', 'N');
-    return pausado;
+    return PRINCIPAL_outraPressao();
 }
 
+// The input module's filter: true keeps the event from the game.
 bool PRINCIPAL_filtrar(const sf::Event& evento) {
     if (PRINCIPAL_CONTROLES.reiniciando == 'S') return false;
     bool pausado = PRINCIPAL_CONTROLES.pausado == 'S';

@@ -238,10 +238,8 @@ int principal_executar(int argc, char** argv) {
     int saida = jogo ? PRINCIPAL_SAIDA_OK : PRINCIPAL_SAIDA_FALHA;
     if (jogo && opcoes.gravar && !opcoes.reproduzir && !principal_iniciarGravacao(opcoes.gravar, &erro)) {
         fprintf(stderr, "%s\n", erro.c_str());
-        saida = PRINCIPAL_SAIDA_SESSAO;
-        jogo = false;
         principal_finalizar(true);
-        return saida;
+        return PRINCIPAL_SAIDA_SESSAO;
     }
     if (jogo && opcoes.reproduzir) {
         bool igual = PRINCIPAL_reproduzir(janela, &erro);

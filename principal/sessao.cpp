@@ -240,12 +240,6 @@ bool PRINCIPAL_lerHash(const std::string& texto, unsigned long long* hash) {
     return true;
 }
 
-std::string PRINCIPAL_hashTexto(unsigned long long hash) {
-    char texto[17];
-    snprintf(texto, sizeof texto, "%016llx", hash);
-    return texto;
-}
-
 // --- Recording ---
 
 void PRINCIPAL_gravarEvento(const sf::Event& evento) {
@@ -267,9 +261,9 @@ void PRINCIPAL_lugarPersonagem(long* x, long* y) {
 std::string PRINCIPAL_resumo(unsigned long quadros) {
     long x, y;
     PRINCIPAL_lugarPersonagem(&x, &y);
-    char linha[160];
+    char linha[160], hash[17];
     snprintf(linha, sizeof linha, "tempo %u quadros %lu personagem %ld %ld estado %s", tempo_tempoAtual(),
-             quadros, x, y, PRINCIPAL_hashTexto(principal_pegarHashEstado()).c_str());
+             quadros, x, y, principal_formatarHash(principal_pegarHashEstado(), hash));
     return linha;
 }
 
@@ -316,7 +310,9 @@ void principal_gravarFimDoQuadro() {
     if (!f) return;
     PRINCIPAL_SESSAO.quadrosGravados++;
     if (tempo_tempoAtual() >= PRINCIPAL_SESSAO.proximaVerificacao) {
-        fprintf(f, "h %u %s\n", tempo_tempoAtual(), PRINCIPAL_hashTexto(principal_pegarHashEstado()).c_str());
+        char hash[17];
+        fprintf(f, "h %u %s\n", tempo_tempoAtual(),
+                principal_formatarHash(principal_pegarHashEstado(), hash));
         PRINCIPAL_SESSAO.proximaVerificacao =
             (tempo_tempoAtual() / PRINCIPAL_MS_VERIFICACAO + 1) * PRINCIPAL_MS_VERIFICACAO;
     }

@@ -6,7 +6,7 @@
 //   simulador -reproduzir file [S|N]
 // Real-time frames are neither even nor alike from run to run: -variar gives every frame a random length
 // between the step and a longer one, and -rastro prints where the character is as the run goes.
-#include "dados/dados.h"
+#include "conteudo/conteudo.h"
 #include "engine/engine.h"
 #include "fisica/fisica.h"
 #include "principal/principal.h"
@@ -125,10 +125,8 @@ bool SIMULADOR_lerOpcoes(int argc, char** argv, _simulador_opcoes* o) {
 
 // The character's body position, pixels; false when there is no character.
 bool SIMULADOR_posicaoDoPersonagem(double* x, double* y) {
-    long jogador = dados_pegarVariavel(0, "jogador", 0);
-    auto personagem =
-        static_cast<unsigned>(dados_pegarVariavel(static_cast<unsigned>(jogador), "personagem", 0));
-    if (!jogador || !personagem || fisica_existeCorpo(personagem) != 'S') return false;
+    unsigned personagem = conteudo_pegarPersonagem();
+    if (!personagem || fisica_existeCorpo(personagem) != 'S') return false;
     *x = engine_propriedade_pegarValor(ENGINE_MODULO_FISICA, FISICA_MODELO_CORPO, FISICA_CORPO_X, personagem,
                                        nullptr) /
          10.0;
