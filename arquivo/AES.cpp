@@ -1,7 +1,7 @@
 // AES with 32-bit lookup tables: one table lookup per byte per round. The tables are derived at
 // compile time from the S-box, itself computed from its definition (inverse in GF(2^8), then the
 // affine map), so no hand-typed constant can be wrong.
-#include "arquivo/AES.h"
+#include "motor/AES.h"
 
 #include <cstdint>
 #include <cstring>

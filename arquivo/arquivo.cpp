@@ -2,7 +2,7 @@
 // xz.cpp (compressed blocks), cifrado.cpp (AES layer), AES.cpp (the cipher), arquivos.cpp (container).
 #include "arquivo/arquivo_interno.h"
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 // Module state.
 static struct {

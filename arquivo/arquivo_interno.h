@@ -1,7 +1,7 @@
 // File module internals shared by its layers.
 #pragma once
 
-#include "arquivo/arquivo.h"
+#include "motor/arquivo.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // Each member is served as a stream of its own, with a private chain of bases down to its own file.
 #include "arquivo/arquivo_interno.h"
 
-#include "dados/dados.h"
-#include "engine/engine.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -6,15 +6,15 @@
 // module (archive members as streams; the standard error stream while the device opens), the physics
 // module (the position of a followed body), the video module (placement seen from the cameras) and
 // SFML's audio module over OpenAL. All of it runs on the main thread; each list streams on threads of
-// its own (audio/lista.h).
-#include "audio/audio.h"
+// its own (motor/lista.h).
+#include "motor/audio.h"
 #include "audio/audio_interno.h"
 
-#include "engine/engine.h"
-#include "engine/propriedades.h"
-#include "fisica/fisica.h"
-#include "plataforma/plataforma.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/propriedades.h"
+#include "motor/fisica.h"
+#include "motor/plataforma.h"
+#include "motor/video.h"
 
 #include <AL/alc.h>
 #include <SFML/Audio/AlResource.hpp>

@@ -2,8 +2,8 @@
 // its tests include it.
 #pragma once
 
-#include "audio/audio.h"
-#include "audio/lista.h"
+#include "motor/audio.h"
+#include "motor/lista.h"
 
 #include <set>
 #include <string>

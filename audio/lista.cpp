@@ -7,7 +7,7 @@
 // in it. An item of another format therefore ends the running stream, and a restarter thread starts it
 // again in the new format once what was queued has played. An empty chunk also ends a stream, so an
 // item that ends with nothing left to deliver hands over to the next item within the same call.
-#include "audio/lista.h"
+#include "motor/lista.h"
 
 #include <SFML/System/Err.hpp>
 #include <SFML/System/Lock.hpp>

@@ -3,7 +3,7 @@
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
-#include "entidades/entidades.h"
+#include "motor/entidades.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 
 #include "conteudo/conteudo.h"
 
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "entidades/entidades.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
+#include "motor/fisica.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
-#include "audio/audio.h"
+#include "motor/audio.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
-#include "entrada/entrada.h"
+#include "motor/entrada.h"
 
 #include <initializer_list>
 

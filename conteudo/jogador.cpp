@@ -9,7 +9,7 @@
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
-#include "entrada/entrada.h"
+#include "motor/entrada.h"
 
 #include <SFML/Window/Joystick.hpp>
 #include <SFML/Window/Keyboard.hpp>

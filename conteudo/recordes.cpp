@@ -10,7 +10,7 @@
 // written costs one line on the standard error stream, never the game.
 #include "conteudo/conteudo_interno.h"
 
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <cstdio>
 #include <sstream>

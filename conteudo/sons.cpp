@@ -3,7 +3,7 @@
 #include "conteudo/conteudo.h"
 #include "conteudo/conteudo_interno.h"
 
-#include "audio/audio.h"
+#include "motor/audio.h"
 
 namespace {
 

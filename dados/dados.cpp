@@ -1,8 +1,8 @@
 // Data module: start, frame update and the configuration wrappers for variables.
 // Depends on the engine core (registry, vectors, configurations).
-#include "dados/dados.h"
+#include "motor/dados.h"
 #include "dados/dados_interno.h"
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 _dados_estado DADOS = {};
 

@@ -1,6 +1,6 @@
 // The program's single pseudo-random generator. It reproduces the classic Windows C runtime
 // sequence so that every seed gives the same draws on every platform; encrypted archives depend on it.
-#include "dados/dados.h"
+#include "motor/dados.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 // Text helpers: lower-casing for the name indexes, concatenation for composed error texts, number
 // formatting, and character-aware length, search and slicing. Stateless; results are new heap texts.
-#include "dados/dados.h"
+#include "motor/dados.h"
 
 #include <cctype>
 #include <cstdio>

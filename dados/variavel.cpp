@@ -1,8 +1,8 @@
 // Variables: named per owner, each a node with a value and numbered children (sub-values, nested at
 // any depth). Top-level nodes live in the values vector, whose positions are their engine positions.
-#include "dados/dados.h"
+#include "motor/dados.h"
 #include "dados/dados_interno.h"
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <cstdarg>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // Engine core internals: the vector records, the registry records and the core's state. Only the
-// engine's own sources (and its tests) include this header; modules use engine/engine.h.
+// engine's own sources (and its tests) include this header; modules use motor/engine.h.
 #pragma once
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <cstdint>
 

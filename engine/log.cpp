@@ -1,5 +1,5 @@
 // The log line every module writes through its own MODULO_logar.
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <cstdio>
 

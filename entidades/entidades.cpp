@@ -4,12 +4,12 @@
 // below), the physics module (every entity has a body), and the time and input modules, whose events and
 // subscriptions in an entity's name end with it. The game's content is registered from above,
 // through entidades_mudarRegistro.
-#include "entidades/entidades.h"
+#include "motor/entidades.h"
 
-#include "engine/engine.h"
-#include "entrada/entrada.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
+#include "motor/engine.h"
+#include "motor/entrada.h"
+#include "motor/fisica.h"
+#include "motor/tempo.h"
 
 #include <cstdlib>
 #include <string>

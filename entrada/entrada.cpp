@@ -6,12 +6,12 @@
 // (clipboard, a window destroyed from outside) and SFML's window module (events, keyboard, mouse and
 // joystick state).
 // Log texts are Windows-1252 bytes, as every module's.
-#include "entrada/entrada.h"
+#include "motor/entrada.h"
 
-#include "engine/engine.h"
-#include "fisica/fisica.h"
-#include "plataforma/plataforma.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
+#include "motor/plataforma.h"
+#include "motor/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Utf.hpp>

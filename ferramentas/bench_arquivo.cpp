@@ -5,11 +5,11 @@
 //   - (game archive) the block decodes of a full verification pass, against the number of blocks.
 // Then the cipher's ECB throughput vs `openssl speed -evp aes-128-ecb` without AES-NI.
 // Usage: see BENCH_USO.
-#include "arquivo/AES.h"
-#include "arquivo/arquivo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "plataforma/plataforma.h"
+#include "motor/AES.h"
+#include "motor/arquivo.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/plataforma.h"
 
 #include <chrono>
 #include <cstdio>

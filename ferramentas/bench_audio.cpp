@@ -7,11 +7,11 @@
 // with status 1 when a list ran dry or the lists' threads took 5 % of a core or more.
 //
 // Usage: bench_audio [seconds]
-#include "arquivo/arquivo.h"
-#include "audio/lista.h"
-#include "engine/engine.h"
+#include "motor/arquivo.h"
+#include "motor/lista.h"
+#include "motor/engine.h"
 #include "ferramentas/argumentos.h"
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <chrono>
 #include <climits>

@@ -1,7 +1,7 @@
 // Cost of the engine's property reads and writes, measured side by side: an unmanaged read (the
 // baseline: one table walk and a getter call), a valid managed read, a managed read that must
 // recompute, and a write that invalidates a chain of ten resources.
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 //   3. the file's growth per minute of game time, and what an hour comes to.
 //   bench_gravacao [rounds]
 // Fails (status 1) when the recording's own work is more than 1 % of a frame.
-#include "entrada/entrada.h"
+#include "motor/entrada.h"
 #include "ferramentas/argumentos.h"
 #include "principal/principal.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>

@@ -6,12 +6,12 @@
 // frame of sprites does (the graphics driver's own allocations are in both); the program fails otherwise.
 //
 // Usage: bench_particulas [frames per round]   (needs a display; under Xvfb for tests)
-#include "engine/engine.h"
+#include "motor/engine.h"
 #include "ferramentas/alocacoes.h"
 #include "ferramentas/argumentos.h"
-#include "fisica/fisica.h"
-#include "plataforma/plataforma.h"
-#include "video/video.h"
+#include "motor/fisica.h"
+#include "motor/plataforma.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics.hpp>

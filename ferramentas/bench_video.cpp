@@ -5,10 +5,10 @@
 // counting the picture uploads that causes.
 //
 // Usage: bench_video [frames per round]   (needs a display; under Xvfb for tests)
-#include "engine/engine.h"
+#include "motor/engine.h"
 #include "ferramentas/argumentos.h"
-#include "plataforma/plataforma.h"
-#include "video/video.h"
+#include "motor/plataforma.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics.hpp>

@@ -12,10 +12,10 @@
 // files, so it never leaves a file half-written nor reads beyond the folder it is given: the archive and
 // every extracted member are written to a temporary file in their own folder and renamed into place only
 // once whole, links are never followed, and a file is never packed into itself.
-#include "arquivo/arquivo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "plataforma/plataforma.h"
+#include "motor/arquivo.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/plataforma.h"
 
 #include <algorithm>
 #include <cerrno>

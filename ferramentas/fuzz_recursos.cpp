@@ -4,10 +4,10 @@
 // (sf::InputSoundFile, as playlists open and play an item). Whatever the bytes, loading must neither crash,
 // hang, nor allocate absurd memory. SFML and its decoders are the system's and not instrumented: only what
 // reaches our code, the allocator or the process shows.
-#include "arquivo/arquivo.h"
-#include "engine/engine.h"
+#include "motor/arquivo.h"
+#include "motor/engine.h"
 #include "ferramentas/apoio/memoria.h"
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 #include "plataforma/plataforma_interno.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>

@@ -4,7 +4,7 @@
 // ends, and may cancel it.
 #include "fisica/fisica_interno.h"
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <cmath>
 #include <cstdio>

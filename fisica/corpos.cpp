@@ -2,8 +2,8 @@
 // made dynamic it falls and answers to forces, impulses and velocities with the mass it has stored.
 #include "fisica/fisica_interno.h"
 
-#include "engine/engine.h"
-#include "engine/propriedades.h"
+#include "motor/engine.h"
+#include "motor/propriedades.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 // compound, a btConvex2dShape around the figure's shape whose user pointer leads back to the attachment.
 #include "fisica/fisica_interno.h"
 
-#include "engine/engine.h"
-#include "engine/propriedades.h"
+#include "motor/engine.h"
+#include "motor/propriedades.h"
 
 #include <cstdlib>
 

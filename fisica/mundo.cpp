@@ -6,7 +6,7 @@
 // functions through the engine's dispatcher.
 #include "fisica/fisica_interno.h"
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <cstdlib>
 #include <new>

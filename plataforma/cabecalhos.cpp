@@ -14,7 +14,7 @@
 // - the WAV reader divides by the sample size of the "fmt " chunk when it reaches the "data" chunk,
 //   and a "data" chunk before any "fmt " chunk (or one of less than 8 bits) ends the process with a
 //   division by zero. The chunks are walked as that reader walks them, seeks the stream ignores included.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 #include "plataforma/plataforma_interno.h"
 
 #include <algorithm>

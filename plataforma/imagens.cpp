@@ -3,7 +3,7 @@
 // output buffer until an allocation of gigabytes fails, so a damaged member of a few hundred bytes could
 // take the whole machine's memory. libpng stops at the end of the data and says so. Every other format
 // goes to the media library unchanged.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>

@@ -1,9 +1,9 @@
 // Platform module: start-up with the resource archive (plain file, AES layer, XZ layer, archive
 // container), the Recurso stream the media modules read, and the text clipboard through SFML.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 #include "plataforma/plataforma_interno.h"
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 #include "plataforma/chave_recursos.h"
 
 #include <SFML/Window/Clipboard.hpp>

@@ -1,7 +1,7 @@
 // Platform module internals.
 #pragma once
 
-#include "arquivo/arquivo.h"
+#include "motor/arquivo.h"
 
 // The module's log line ("PLATAFORMA - %s").
 int PLATAFORMA_logar(const char* texto, int valor);

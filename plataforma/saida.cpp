@@ -1,6 +1,6 @@
 // The process's standard error stream at the descriptor level. Libraries below the media library (the
 // sound drivers and the OpenAL implementation) write there directly, past SFML's own error stream.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <cstdio>
 #include <iostream>

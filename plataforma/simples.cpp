@@ -1,5 +1,5 @@
 // Plain files: the bottom of every stream stack, over the C library's buffered files in byte mode.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 #include "plataforma/plataforma_interno.h"
 
 #include <cerrno>

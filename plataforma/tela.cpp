@@ -1,7 +1,7 @@
 // The display the game window opens on, asked about before any window exists: SFML aborts the process
 // when it cannot reach the display, so the program asks first and can stop cleanly instead. On X11 the
 // display is the X server named by DISPLAY; elsewhere there is always one.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 #include "plataforma/plataforma_interno.h"
 
 #if defined(__unix__) && !defined(__APPLE__)

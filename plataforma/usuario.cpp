@@ -2,7 +2,7 @@
 // replacements there. A replacement goes through a temporary file in the same folder, flushed to the
 // disk and renamed over the old one, so that a crash or a full disk leaves the old file or the new one,
 // never half of either.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <cerrno>
 #include <cstdlib>

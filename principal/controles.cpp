@@ -6,15 +6,15 @@
 // out at the end of that frame, once every module has had its part of it: a frame is never cut in two.
 #include "principal/principal.h"
 
-#include "audio/audio.h"
+#include "motor/audio.h"
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "entidades/entidades.h"
-#include "entrada/entrada.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
+#include "motor/entrada.h"
+#include "motor/fisica.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <SFML/Window/Event.hpp>
 #include <cstdio>

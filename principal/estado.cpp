@@ -4,14 +4,14 @@
 // in an order that depends on the state alone, never on addresses or on how handles were reused.
 #include "principal/principal.h"
 
-#include "audio/audio.h"
+#include "motor/audio.h"
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "entidades/entidades.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
+#include "motor/fisica.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <cstdio>
 

@@ -2,18 +2,18 @@
 // lets each find what it needs already registered; there is no control flow above the modules.
 #include "principal/principal.h"
 
-#include "arquivo/arquivo.h"
-#include "audio/audio.h"
+#include "motor/arquivo.h"
+#include "motor/audio.h"
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "entidades/entidades.h"
-#include "entrada/entrada.h"
-#include "fisica/fisica.h"
-#include "plataforma/plataforma.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
+#include "motor/entrada.h"
+#include "motor/fisica.h"
+#include "motor/plataforma.h"
 #include "principal/ajuda.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstdio>

@@ -16,11 +16,11 @@
 #include "principal/principal.h"
 
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "entrada/entrada.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/entrada.h"
+#include "motor/fisica.h"
+#include "motor/tempo.h"
 
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>

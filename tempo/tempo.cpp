@@ -1,9 +1,9 @@
 // Time module: the frame clock. Each frame measures the wall clock, waits out the rest of a tick if
 // needed, turns whole ticks into game time (keeping the sub-tick carry), and fires due timed events.
 // Depends on the engine core (vectors, registry) and the entities module (calls by name).
-#include "tempo/tempo.h"
+#include "motor/tempo.h"
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <condition_variable>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // reading one of its values. Shared by the tests of every module whose objects the game destroys.
 #pragma once
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // Every animation of a picture draws from the picture's one GPU texture; position, size, rotation,
 // colour and transparency go into the vertices and the transform at drawing time, so changing them
 // never uploads anything, and the draw path allocates nothing.
-#include "engine/engine.h"
-#include "fisica/fisica.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics/RenderStates.hpp>

@@ -2,7 +2,7 @@
 // The audio module asks once per frame for every sound it plays and puts the answer straight into the
 // sound source, whose listener stands at the origin facing into the screen: x grows to the right and
 // y upwards, while world Y grows downwards.
-#include "video/video.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // A notice over the picture: the whole picture dimmed and one line of text centred on it, drawn after
 // every layer, outside the impressions, so that showing it changes nothing of what the game holds.
-#include "video/video.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics/RectangleShape.hpp>

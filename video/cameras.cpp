@@ -9,9 +9,9 @@
 //
 // Depends on the engine core (vectors, properties, configurations) and reads entity positions from
 // the physics module's body properties.
-#include "engine/engine.h"
-#include "fisica/fisica.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <algorithm>

@@ -4,8 +4,8 @@
 // Each text keeps its own text object, rebuilt only when the text, font, size or style changes;
 // position, size, rotation and colour are applied at drawing time. A text drawn as a cut link segment
 // goes through one off-screen picture the module keeps, so drawing texts allocates nothing of its own.
-#include "engine/engine.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>

@@ -2,8 +2,8 @@
 // the window each time it is created (a recreated window starts without one). The rectangle is cut when
 // the picture is decoded for a texture, or read from the archive when the window needs it first; only
 // the cut square is kept.
-#include "plataforma/plataforma.h"
-#include "video/video.h"
+#include "motor/plataforma.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics/Image.hpp>

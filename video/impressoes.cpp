@@ -1,9 +1,9 @@
 // Layers and impressions: the record every drawable shares, the numbered layers that order them, the
 // shared properties (entity, layer, position, size, rotation, colour, transparency), copies,
 // destruction and the configuration functions of impressions.
-#include "engine/engine.h"
-#include "fisica/fisica.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <cstdlib>

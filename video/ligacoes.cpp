@@ -2,9 +2,9 @@
 // frame from the bodies' positions. Segments have either a fixed length (the count follows the distance
 // and the last one is cut to what remains) or a fixed count (they stretch to share the distance). A link
 // sits in its layer's link list and is drawn under the layer's impressions.
-#include "engine/engine.h"
-#include "fisica/fisica.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <cmath>

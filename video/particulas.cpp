@@ -2,10 +2,10 @@
 // velocity, move them under a constant acceleration and draw them. What becomes of a particle after its
 // birth is up to the configurations applied to it when it is born (one that destroys it ends its life).
 // All draws come from the program's one generator (dados_gerador_sortear), so a seeded run repeats.
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "fisica/fisica.h"
-#include "video/video.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // on, and the pace of the frames presented, judged over the last ones for as long as the game runs (a
 // start on a busy machine may be slow at first and fast later). From then on SFML's frame limiter holds
 // the display's rate instead.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 #include "video/video_interno.h"
 
 #include <SFML/System/Err.hpp>

@@ -8,10 +8,10 @@
 //
 // A second thread can decode the archive's pictures ahead (see video_anteciparImagens; the game leaves
 // it off); the main thread still makes every record in the order the game opens them.
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "plataforma/plataforma.h"
-#include "video/video.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/plataforma.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <condition_variable>

@@ -5,9 +5,9 @@
 // Every frame lays out the camera views, clears the window, draws the layers from the lowest number to
 // the highest (world impressions once through each view) and presents; between frames the game
 // changes the collections freely.
-#include "video/video.h"
-#include "engine/engine.h"
-#include "plataforma/plataforma.h"
+#include "motor/video.h"
+#include "motor/engine.h"
+#include "motor/plataforma.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>

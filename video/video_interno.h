@@ -3,8 +3,8 @@
 // and its tests include it.
 #pragma once
 
-#include "engine/propriedades.h"
-#include "video/video.h"
+#include "motor/propriedades.h"
+#include "motor/video.h"
 
 #include <SFML/Graphics/Font.hpp>
 #include <SFML/Graphics/Image.hpp>

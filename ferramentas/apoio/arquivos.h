@@ -1,9 +1,9 @@
 // Helpers shared by the archive tests and fuzzers: reproducible contents, whole-stream reads, a fresh module.
 #pragma once
 
-#include "arquivo/arquivo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
+#include "motor/arquivo.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
 
 #include <cstdint>
 #include <cstring>

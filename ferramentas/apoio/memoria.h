@@ -2,7 +2,7 @@
 // Readers made with criar share the bytes but not the position, like reopening a file.
 #pragma once
 
-#include "arquivo/arquivo.h"
+#include "motor/arquivo.h"
 
 #include <cstdlib>
 #include <cstring>

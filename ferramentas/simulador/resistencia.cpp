@@ -5,11 +5,11 @@
 
 #include "simulacao.h"
 
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,10 +2,10 @@
 // fixed step instead of waiting for it.
 #include "simulacao.h"
 
-#include "entrada/entrada.h"
+#include "motor/entrada.h"
 #include "principal/principal.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>

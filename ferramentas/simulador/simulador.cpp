@@ -7,13 +7,13 @@
 // Real-time frames are neither even nor alike from run to run: -variar gives every frame a random length
 // between the step and a longer one, and -rastro prints where the character is as the run goes.
 #include "conteudo/conteudo.h"
-#include "engine/engine.h"
-#include "fisica/fisica.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
 #include "principal/principal.h"
 #include "resistencia.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
+#include "motor/tempo.h"
 
 #include "ferramentas/argumentos.h"
 

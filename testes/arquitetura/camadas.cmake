@@ -1,7 +1,9 @@
 # Checks that the engine's modules depend one way, from the build's module graph and the include lines.
 #   cmake -DRAIZ=<source root> -DGRAFO=<graph file> -DACIMA="<folders above every module>"
 #         -DTESTES="<test folders, from the root>" -P camadas.cmake
-# The graph file has one "module:dependency;dependency" line per module, from the ground up. Fails when:
+# The graph file has one "module:dependency,dependency:header,header" line per module, from the ground
+# up, the headers being the module's public ones under include/motor/ (an include of "motor/x.h" is an
+# include of x.h's module). Fails when:
 #   - a module links a module that is not below it (listed later, or itself): a cycle;
 #   - a module includes a header of a module it does not link;
 #   - any folder includes another folder's internal header (*_interno.h);
@@ -16,8 +18,12 @@ set(abaixo)
 set(falhas)
 foreach(linha ${linhas})
   string(REPLACE ":" ";" partes "${linha}")
-  list(POP_FRONT partes modulo)
-  string(REPLACE "," ";" dependencias "${partes}")
+  list(POP_FRONT partes modulo dependencias publicos)
+  string(REPLACE "," ";" dependencias "${dependencias}")
+  string(REPLACE "," ";" publicos "${publicos}")
+  foreach(publico ${publicos})
+    set(dono_de_${publico} ${modulo})
+  endforeach()
   foreach(dependencia ${dependencias})
     if(NOT dependencia IN_LIST abaixo)
       list(APPEND falhas "${modulo} links ${dependencia}, which is not below it")
@@ -50,6 +56,14 @@ foreach(pasta ${modulos} ${ACIMA})
     list(GET achada 0 fonte)
     list(GET achada 1 cabecalho)
     string(REGEX MATCH "^[^/]+" dono "${cabecalho}")
+    if(dono STREQUAL "motor")
+      get_filename_component(publico "${cabecalho}" NAME)
+      if(NOT DEFINED dono_de_${publico})
+        list(APPEND falhas "${pasta}/${fonte} includes ${cabecalho}, which no module declares")
+        continue()
+      endif()
+      set(dono ${dono_de_${publico}})
+    endif()
     if(dono STREQUAL pasta OR NOT IS_DIRECTORY "${RAIZ}/${dono}")
       continue()
     endif()

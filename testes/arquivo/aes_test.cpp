@@ -1,4 +1,4 @@
-#include "arquivo/AES.h"
+#include "motor/AES.h"
 #include "ferramentas/apoio/arquivos.h"
 #include "ferramentas/apoio/memoria.h"
 

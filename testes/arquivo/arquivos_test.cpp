@@ -1,7 +1,7 @@
 #include "falhas/alocacao.h"
 #include "ferramentas/apoio/arquivos.h"
 #include "ferramentas/apoio/memoria.h"
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <gtest/gtest.h>
 

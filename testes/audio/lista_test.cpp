@@ -3,11 +3,11 @@
 // pitches heard say which part of which file played, and their lengths say for how long.
 #include "sons_teste.h"
 
-#include "arquivo/arquivo.h"
-#include "audio/lista.h"
-#include "engine/engine.h"
+#include "motor/arquivo.h"
+#include "motor/lista.h"
+#include "motor/engine.h"
 #include "nome_do_caso.h"
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/System/MemoryInputStream.hpp>

@@ -3,8 +3,8 @@
 // happens to bad names, damaged members and lists destroyed while they play.
 #include "modulo_teste.h"
 
-#include "fisica/fisica.h"
-#include "video/video.h"
+#include "motor/fisica.h"
+#include "motor/video.h"
 
 #include <SFML/Audio/Listener.hpp>
 

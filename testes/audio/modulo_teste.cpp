@@ -1,9 +1,9 @@
 #include "modulo_teste.h"
 
-#include "arquivo/arquivo.h"
-#include "fisica/fisica.h"
-#include "plataforma/plataforma.h"
-#include "video/video.h"
+#include "motor/arquivo.h"
+#include "motor/fisica.h"
+#include "motor/plataforma.h"
+#include "motor/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 

@@ -5,9 +5,9 @@
 
 #include "sons_teste.h"
 
-#include "audio/audio.h"
+#include "motor/audio.h"
 #include "audio/audio_interno.h"
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <gtest/gtest.h>
 

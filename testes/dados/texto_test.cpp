@@ -1,4 +1,4 @@
-#include "dados/dados.h"
+#include "motor/dados.h"
 
 #include <gtest/gtest.h>
 

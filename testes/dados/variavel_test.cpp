@@ -1,5 +1,5 @@
-#include "dados/dados.h"
-#include "engine/engine.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
 
 #include <gtest/gtest.h>
 

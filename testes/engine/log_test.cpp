@@ -1,4 +1,4 @@
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <gtest/gtest.h>
 

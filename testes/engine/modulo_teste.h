@@ -2,7 +2,7 @@
 // whose objects are plain numbers, with every setter call recorded.
 #pragma once
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <gtest/gtest.h>
 

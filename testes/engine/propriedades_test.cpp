@@ -1,7 +1,7 @@
-// A model declared with engine/propriedades.h, as modules declare theirs: the table alone must give
+// A model declared with motor/propriedades.h, as modules declare theirs: the table alone must give
 // working accessors, the model's one error text and the registration.
-#include "engine/engine.h"
-#include "engine/propriedades.h"
+#include "motor/engine.h"
+#include "motor/propriedades.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "dados/dados.h"
+#include "motor/dados.h"
 #include "engine/engine_interno.h"
 #include "modulo_teste.h"
 

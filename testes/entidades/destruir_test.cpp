@@ -1,10 +1,10 @@
 // A destroyed entity's handle goes to the next entity made. Nothing in the old one's name may reach the
 // new one: its timed events, input and collision subscriptions, and what drove or read its body.
-#include "engine/engine.h"
-#include "entidades/entidades.h"
-#include "entrada/entrada.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
+#include "motor/entrada.h"
+#include "motor/fisica.h"
+#include "motor/tempo.h"
 
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>

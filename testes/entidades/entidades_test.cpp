@@ -1,7 +1,7 @@
-#include "engine/engine.h"
-#include "entidades/entidades.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
 #include "falhas/alocacao.h"
-#include "fisica/fisica.h"
+#include "motor/fisica.h"
 
 #include <gtest/gtest.h>
 

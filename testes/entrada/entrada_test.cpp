@@ -2,8 +2,8 @@
 // own events take: what each kind of event notifies, in which order, and what the handlers then read.
 #include "entrada_teste.h"
 
-#include "fisica/fisica.h"
-#include "plataforma/plataforma.h"
+#include "motor/fisica.h"
+#include "motor/plataforma.h"
 
 #include <cmath>
 #include <string>

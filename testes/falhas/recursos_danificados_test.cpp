@@ -4,11 +4,11 @@
 // so, and close normally. No case may crash, hang or take the machine's memory.
 #include "entrada/janela/tela_propria.h"
 
-#include "arquivo/arquivo.h"
-#include "engine/engine.h"
+#include "motor/arquivo.h"
+#include "motor/engine.h"
 #include "ferramentas/apoio/memoria.h"
 #include "nome_do_caso.h"
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 #include "principal/principal.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The archive tool run as a process on real folders and archives, as a modder runs it: what it must never
 // do to their files (lose, truncate, replace or leak one), and how it answers mistakes.
-#include "arquivo/arquivo.h"
-#include "engine/engine.h"
+#include "motor/arquivo.h"
+#include "motor/engine.h"
 #include "nome_do_caso.h"
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <gtest/gtest.h>
 

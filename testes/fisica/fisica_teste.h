@@ -2,8 +2,8 @@
 // every collision event they see, and helpers to build boxes and floors.
 #pragma once
 
-#include "engine/engine.h"
-#include "entidades/entidades.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
 #include "fisica/fisica_interno.h"
 
 #include <gtest/gtest.h>

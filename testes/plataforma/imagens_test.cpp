@@ -1,6 +1,6 @@
 // Pictures decoded for the media library: PNG files of every kind decode to the pixels SFML's own decoder
 // gives, and damaged ones fail at once with the reason worded as SFML words it.
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <SFML/System/Err.hpp>

@@ -1,7 +1,7 @@
-#include "arquivo/arquivo.h"
-#include "engine/engine.h"
+#include "motor/arquivo.h"
+#include "motor/engine.h"
 #include "nome_do_caso.h"
-#include "plataforma/plataforma.h"
+#include "motor/plataforma.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>

@@ -1,7 +1,7 @@
 // A program that starts the modules itself, in order, as the program entry does, gets the game's content
 // without naming it: the content library installs itself as the entities module's default registration.
-#include "entidades/entidades.h"
-#include "fisica/fisica.h"
+#include "motor/entidades.h"
+#include "motor/fisica.h"
 #include "principal/principal.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Every module's start, as the program runs them in order, without memory: each allocation of one start in
 // turn is refused (with every one after it) until the start gets through.
-#include "engine/engine.h"
-#include "entidades/entidades.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
 #include "falhas/alocacao.h"
 #include "principal/principal.h"
 

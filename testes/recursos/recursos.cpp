@@ -2,10 +2,10 @@
 // sizes and frame grids, tiles cut along the terrain and meeting without seams, the character's wheel
 // on the ground, the text box holding its two lines, and sounds that are long enough, audible, and loop
 // without a click. The packed archive is then read back through the game's own loaders.
-#include "arquivo/arquivo.h"
-#include "engine/engine.h"
-#include "plataforma/plataforma.h"
-#include "video/video.h"
+#include "motor/arquivo.h"
+#include "motor/engine.h"
+#include "motor/plataforma.h"
+#include "motor/video.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics.hpp>

@@ -3,14 +3,14 @@
 // and the best time to that end, kept in the user's data folder. With the mode off none of it shows and
 // the folder is never touched.
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "fisica/fisica.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
 #include "nome_do_caso.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <gtest/gtest.h>
 

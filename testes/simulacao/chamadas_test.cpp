@@ -3,7 +3,7 @@
 // model registered, in any letter case. A name no model registered is not an error anywhere: the call
 // simply does nothing. These tests hold every name the content can call against what it registers.
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
+#include "motor/dados.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The gamepad on the real level at a fixed step: the lowest-numbered joystick connected walks the
 // character with its d-pad or left stick and jumps with its bottom face button, alongside the keys.
 #include "conteudo/level_0_mapa.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "entrada/entrada.h"
-#include "fisica/fisica.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/entrada.h"
+#include "motor/fisica.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>

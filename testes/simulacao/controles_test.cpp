@@ -1,17 +1,17 @@
 // The program's own keys on the real level at a fixed step: a restart builds the level again and leaves
 // nothing of the old one behind, however often; a pause holds everything and resumes exactly.
-#include "audio/audio.h"
+#include "motor/audio.h"
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "entidades/entidades.h"
-#include "entrada/entrada.h"
-#include "fisica/fisica.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
+#include "motor/entrada.h"
+#include "motor/fisica.h"
 #include "principal/principal.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>

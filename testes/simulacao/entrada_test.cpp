@@ -1,9 +1,9 @@
 // Key presses and releases scripted in the harness reach the real game through the input module.
-#include "entidades/entidades.h"
-#include "entrada/entrada.h"
-#include "fisica/fisica.h"
+#include "motor/entidades.h"
+#include "motor/entrada.h"
+#include "motor/fisica.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
+#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

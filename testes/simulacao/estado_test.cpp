@@ -1,12 +1,12 @@
 // The game's state hash on the real level at a fixed step: what a replay compares every second.
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "entidades/entidades.h"
-#include "fisica/fisica.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
+#include "motor/fisica.h"
 #include "principal/principal.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
+#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Reading the running game through the modules' public interfaces, shared by the simulation tests.
 #pragma once
 
-#include "engine/engine.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/video.h"
 
 #include <vector>
 

@@ -1,15 +1,15 @@
 // Level 0 played to each of its two ends from the level's walkthrough files, at the fixed step of the
 // game's frames: the end reached plays its closing once, as a player sees and hears it.
-#include "audio/audio.h"
+#include "motor/audio.h"
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "fisica/fisica.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
 #include "leitura.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
-#include "video/video.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 
 #include <gtest/gtest.h>
 

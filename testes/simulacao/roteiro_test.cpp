@@ -1,11 +1,11 @@
 // Walkthrough files: which lines are read and which are refused (with the file, the line and the fault),
 // and a walkthrough run in the harness, whose keys reach the real game.
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "fisica/fisica.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
+#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "pasta_de_saida.h"
 #include "principal/principal.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
+#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

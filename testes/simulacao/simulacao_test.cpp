@@ -1,7 +1,7 @@
-#include "dados/dados.h"
-#include "plataforma/plataforma.h"
+#include "motor/dados.h"
+#include "motor/plataforma.h"
 #include "simulacao.h"
-#include "tempo/tempo.h"
+#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "engine/engine.h"
-#include "entidades/entidades.h"
-#include "fisica/fisica.h"
-#include "tempo/tempo.h"
+#include "motor/engine.h"
+#include "motor/entidades.h"
+#include "motor/fisica.h"
+#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "video_teste.h"
 
-#include "fisica/fisica.h"
+#include "motor/fisica.h"
 
 #include <climits>
 #include <cstdlib>

@@ -3,7 +3,7 @@
 // kept drawing that misses a change, a body read too seldom, an impression culled for good.
 #include "video_teste.h"
 
-#include "fisica/fisica.h"
+#include "motor/fisica.h"
 
 #include <cstdlib>
 #include <functional>

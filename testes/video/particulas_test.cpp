@@ -1,6 +1,6 @@
 #include "video_teste.h"
 
-#include "dados/dados.h"
+#include "motor/dados.h"
 #include "falhas/alocacao.h"
 
 #include <climits>

@@ -2,8 +2,8 @@
 
 #include "pasta_de_saida.h"
 
-#include "arquivo/arquivo.h"
-#include "plataforma/plataforma.h"
+#include "motor/arquivo.h"
+#include "motor/plataforma.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -3,9 +3,9 @@
 // sets directly, a few small pictures, and one real window shared by the window tests.
 #pragma once
 
-#include "engine/engine.h"
-#include "fisica/fisica.h"
-#include "video/video.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
+#include "motor/video.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics.hpp>

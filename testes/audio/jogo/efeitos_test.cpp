@@ -4,11 +4,11 @@
 // waits on it pressed down, shrinks there and is thrown. The same run with effects off is the reference.
 #include "../sons_teste.h"
 
-#include "audio/audio.h"
+#include "motor/audio.h"
 #include "conteudo/conteudo.h"
-#include "dados/dados.h"
-#include "engine/engine.h"
-#include "fisica/fisica.h"
+#include "motor/dados.h"
+#include "motor/engine.h"
+#include "motor/fisica.h"
 #include "simulacao.h"
 
 #include <gtest/gtest.h>

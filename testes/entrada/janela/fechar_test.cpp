@@ -3,8 +3,8 @@
 #include "pasta_de_saida.h"
 #include "tela_propria.h"
 
-#include "entidades/entidades.h"
-#include "entrada/entrada.h"
+#include "motor/entidades.h"
+#include "motor/entrada.h"
 #include "simulacao.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>

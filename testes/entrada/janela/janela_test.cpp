@@ -3,8 +3,8 @@
 #include "entrada/entrada_teste.h"
 #include "tela_propria.h"
 
-#include "fisica/fisica.h"
-#include "plataforma/plataforma.h"
+#include "motor/fisica.h"
+#include "motor/plataforma.h"
 
 #include <chrono>
 #include <string>

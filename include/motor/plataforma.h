@@ -4,7 +4,7 @@
 // clipboard. Registers no module number.
 #pragma once
 
-#include "arquivo/arquivo.h"
+#include "motor/arquivo.h"
 
 #include <SFML/System/InputStream.hpp>
 

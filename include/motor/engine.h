@@ -55,7 +55,7 @@ const char* engine_registrarModelo(unsigned modulo, unsigned modelo);
 const char* engine_registrarPropriedade(unsigned modulo, unsigned modelo, unsigned propriedade,
                                         _engine_getter pegar, _engine_setter mudar, char ansioso);
 
-// One row of a model's property table, as modules keep them (engine/propriedades.h builds them).
+// One row of a model's property table, as modules keep them (motor/propriedades.h builds them).
 struct _engine_registroPropriedade {
     unsigned numero;
     _engine_getter pegar;

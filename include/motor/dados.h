@@ -6,7 +6,7 @@
 // referenced, bound and configured; a random number is a volatile property at its handle.
 #pragma once
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 enum { DADOS_MODELO_VARIAVEL = 1, DADOS_MODELO_ALEATORIO = ENGINE_MODELO_VOLATIL };
 

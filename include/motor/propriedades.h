@@ -27,7 +27,7 @@
 // A getter of a handle that names nothing reads 0.
 #pragma once
 
-#include "engine/engine.h"
+#include "motor/engine.h"
 
 #include <type_traits>
 

@@ -1,5 +1,5 @@
 // Audio module (module 4): every sound of the game is a list, a playlist of items streamed from the
-// resource archive (audio/lista.h), addressed by a stable handle. Its volume, place and playback action
+// resource archive (motor/lista.h), addressed by a stable handle. Its volume, place and playback action
 // are engine properties, so the game drives sounds with the same writes, bindings and configurations it
 // uses for pictures and bodies. Each frame the module advances its configurations and places every list:
 // the video module says where the sound is heard from the cameras and how loud (video_calcularAudio).

@@ -1,0 +1,1 @@
+#include "motor/a.h"

@@ -1,0 +1,2 @@
+#include "motor/b.h"
+#include "motor/a.h"
