@@ -7,11 +7,12 @@
 // with status 1 when a list ran dry or the lists' threads took 5 % of a core or more.
 //
 // Usage: bench_audio [seconds]
-#include "motor/arquivo.h"
-#include "motor/lista.h"
-#include "motor/engine.h"
 #include "ferramentas/argumentos.h"
+#include "motor/arquivo.h"
+#include "motor/engine.h"
+#include "motor/lista.h"
 #include "motor/plataforma.h"
+#include "principal/principal.h"
 
 #include <chrono>
 #include <climits>
@@ -89,6 +90,7 @@ int main(int argc, char** argv) {
 
     engine_iniciar(true);
     arquivo_iniciar('N');
+    principal_nomearRecursos();
     if (plataforma_iniciar('N')) {
         fprintf(stderr, "bench_audio: recursos.dad nao pode ser lido (%s)\n", plataforma_pegarMotivo());
         return 1;

@@ -16,6 +16,7 @@
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/plataforma.h"
+#include "principal/chave_recursos.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,6 +35,8 @@
 
 namespace fs = std::filesystem;
 
+// The game's key, the default: a build setting.
+static const unsigned char DAD_CHAVE_DO_JOGO[16] = {PRINCIPAL_CHAVE_BYTES};
 static const char* const DAD_USO =
     "uso:\n"
     "  dad empacotar <pasta> <arquivo.dad>      empacota cada arquivo comum da pasta, em ordem de nome\n"
@@ -649,7 +652,7 @@ static int DAD_empacotar(const std::string& pasta, const std::string& destino) {
 }
 
 int main(int argc, char** argv) {
-    memcpy(DAD_chave, plataforma_pegarChave(), 16);
+    memcpy(DAD_chave, DAD_CHAVE_DO_JOGO, 16);
     bool substituir = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; i++) {

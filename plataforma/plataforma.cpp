@@ -4,7 +4,6 @@
 #include "plataforma/plataforma_interno.h"
 
 #include "motor/engine.h"
-#include "plataforma/chave_recursos.h"
 
 #include <SFML/Window/Clipboard.hpp>
 
@@ -23,56 +22,79 @@
 static const char* const PLATAFORMA_ERRO_RECURSOS = "Erro ao abrir arquivo de recursos";
 static const unsigned PLATAFORMA_BLOCO_CIFRA = 16; // bytes of one block of the archive's cipher
 
+static const char* const PLATAFORMA_SEM_RECURSOS =
+    "nenhum arquivo de recursos foi nomeado (plataforma_mudarRecursos antes de plataforma_iniciar)";
+
 // Module state.
 static struct {
-    char log;            // 'S': write the trace to the standard error stream
-    unsigned recursos;   // handle of the open resource archive; 0 when it could not be read
-    std::string copiado; // the last text taken from the clipboard (returned to the caller)
-    const char* motivo;  // why the last start-up could not open the archive; null when it could
-} PLATAFORMA = {'N', 0, {}, nullptr};
-
-static const unsigned char PLATAFORMA_CHAVE[16] = {PLATAFORMA_CHAVE_BYTES};
+    char log;                // 'S': write the trace to the standard error stream
+    unsigned recursos;       // handle of the open resource archive; 0 when it could not be read
+    std::string copiado;     // the last text taken from the clipboard (returned to the caller)
+    const char* motivo;      // why the last start-up could not open the archive; null when it could
+    std::string caminho;     // of the resource archive, as the program named it; empty until then
+    unsigned char chave[16]; // of the resource archive's cipher
+} PLATAFORMA = {'N', 0, {}, nullptr, {}, {}};
 
 int PLATAFORMA_logar(const char* texto, int valor) {
     engine_logar(PLATAFORMA.log, "PLATAFORMA - %s", texto, valor);
     return 1;
 }
 
+bool plataforma_mudarRecursos(const char* caminho, const unsigned char* chave) {
+    if (!caminho || !*caminho || !chave) return false;
+    PLATAFORMA.caminho = caminho;
+    memcpy(PLATAFORMA.chave, chave, sizeof PLATAFORMA.chave);
+    return true;
+}
+
 const unsigned char* plataforma_pegarChave() {
-    return PLATAFORMA_CHAVE;
+    return PLATAFORMA.caminho.empty() ? nullptr : PLATAFORMA.chave;
+}
+
+// One reason for a refused archive, the archive's path first, kept until the next one. Written into a
+// buffer of the module's, as memory may be what ran out.
+static const char* PLATAFORMA_motivar(const char* caminho, const char* motivo, unsigned tamanho = 0) {
+    static char texto[PATH_MAX + 256];
+    snprintf(texto, sizeof texto, "%s", caminho);
+    size_t usado = strlen(texto);
+    snprintf(texto + usado, sizeof texto - usado, motivo, tamanho);
+    return texto;
 }
 
 // Opens the archive's layers over the plain file; on a refusal, closes what was opened and says which
 // layer refused (a layer that refuses its base leaves it with us, and nothing else would close it).
 static unsigned PLATAFORMA_abrirCamadas(_arquivo* arquivo, const char** motivo) {
     unsigned char chave[16];
-    memcpy(chave, PLATAFORMA_CHAVE, 16);
+    memcpy(chave, PLATAFORMA.chave, 16);
+    const char* caminho = PLATAFORMA.caminho.c_str();
     _arquivo* cifrado = arquivo_lerAES(arquivo, chave);
     if (!cifrado) {
         // The cipher works in whole 16-byte blocks: another size is an empty or cut file, whatever the key.
-        static std::string corte;
         unsigned tamanho = arquivo->tamanho(arquivo);
         if (tamanho == 0)
-            *motivo = "recursos.dad esta vazio (0 bytes)";
+            *motivo = PLATAFORMA_motivar(caminho, " esta vazio (0 bytes)");
         else if (tamanho % PLATAFORMA_BLOCO_CIFRA != 0)
-            *motivo = (corte = "recursos.dad recusado pela camada de cifra: " + std::to_string(tamanho) +
-                               " bytes nao formam blocos inteiros de 16 (arquivo cortado)")
-                          .c_str();
+            *motivo = PLATAFORMA_motivar(caminho,
+                                         " recusado pela camada de cifra: %u bytes nao formam blocos inteiros"
+                                         " de 16 (arquivo cortado)",
+                                         tamanho);
         else
-            *motivo = "recursos.dad recusado pela camada de cifra: chave errada ou arquivo danificado";
+            *motivo = PLATAFORMA_motivar(
+                caminho, " recusado pela camada de cifra: chave errada ou arquivo danificado");
         arquivo->fechar(arquivo);
         return 0;
     }
     _arquivo* compactado = arquivo_lerXZ(cifrado);
     if (!compactado) {
         cifrado->fechar(cifrado);
-        *motivo = "recursos.dad recusado pela camada de compressao: tabela de blocos danificada";
+        *motivo =
+            PLATAFORMA_motivar(caminho, " recusado pela camada de compressao: tabela de blocos danificada");
         return 0;
     }
     unsigned recursos = arquivo_lerArquivos(compactado);
     if (!recursos) {
         compactado->fechar(compactado);
-        *motivo = "recursos.dad recusado pelo diretorio de membros: arquivo danificado";
+        *motivo = PLATAFORMA_motivar(caminho, " recusado pelo diretorio de membros: arquivo danificado");
     }
     return recursos;
 }
@@ -101,7 +123,13 @@ const char* plataforma_iniciar(char log) {
                      -1);
     arquivo_fecharArquivos(PLATAFORMA.recursos);
     PLATAFORMA.recursos = 0;
-    char caminho[] = "recursos.dad";
+    if (PLATAFORMA.caminho.empty()) {
+        PLATAFORMA.motivo = PLATAFORMA_SEM_RECURSOS;
+        PLATAFORMA_logar(PLATAFORMA_ERRO_RECURSOS, -1);
+        PLATAFORMA_logar(PLATAFORMA.motivo, -1);
+        return PLATAFORMA_ERRO_RECURSOS;
+    }
+    char* caminho = PLATAFORMA.caminho.data();
     // A folder opens like an empty file on some systems: it must not pass for a damaged archive.
     struct stat estado;
     bool pasta = stat(caminho, &estado) == 0 && S_ISDIR(estado.st_mode);

@@ -2,18 +2,19 @@
 // lets each find what it needs already registered; there is no control flow above the modules.
 #include "principal/principal.h"
 
+#include "conteudo/conteudo.h"
 #include "motor/arquivo.h"
 #include "motor/audio.h"
-#include "conteudo/conteudo.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
 #include "motor/entrada.h"
 #include "motor/fisica.h"
 #include "motor/plataforma.h"
-#include "principal/ajuda.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "principal/ajuda.h"
+#include "principal/chave_recursos.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <cstdio>
@@ -41,6 +42,19 @@ _principal_opcoes principal_lerOpcoes(int argc, char** argv) {
             opcoes.reproduzir = argv[++i];
     }
     return opcoes;
+}
+
+// The game's resource archive, opened from the working folder, and its key (a build setting).
+static const char* const PRINCIPAL_RECURSOS = "recursos.dad";
+static const unsigned char PRINCIPAL_CHAVE[16] = {PRINCIPAL_CHAVE_BYTES};
+static const char* const PRINCIPAL_TITULO = "Moss Rover 2";
+
+const unsigned char* principal_pegarChave() {
+    return PRINCIPAL_CHAVE;
+}
+
+void principal_nomearRecursos() {
+    plataforma_mudarRecursos(PRINCIPAL_RECURSOS, PRINCIPAL_CHAVE);
 }
 
 namespace {
@@ -71,6 +85,7 @@ const char* PRINCIPAL_iniciarFisica(const _principal_opcoes* opcoes, sf::RenderW
 }
 
 const char* PRINCIPAL_iniciarVideo(const _principal_opcoes* opcoes, sf::RenderWindow* janela) {
+    video_mudarTitulo(PRINCIPAL_TITULO);
     return video_iniciar(opcoes->log, opcoes->telaCheia, opcoes->vsync, janela);
 }
 
@@ -95,6 +110,7 @@ const char* PRINCIPAL_iniciarArquivo(const _principal_opcoes* opcoes, sf::Render
 
 // Without the resource archive there is nothing to show.
 const char* PRINCIPAL_iniciarPlataforma(const _principal_opcoes* opcoes, sf::RenderWindow*) {
+    principal_nomearRecursos();
     return plataforma_iniciar(opcoes->log);
 }
 

@@ -34,6 +34,11 @@ struct _principal_modulo {
 extern const _principal_modulo PRINCIPAL_MODULOS[];
 extern const unsigned PRINCIPAL_QUANTIDADE_MODULOS;
 
+// The game's resource archive: its 16-byte key, and naming it (path and key) to the platform module, as
+// the platform's start does. Tests and tools that open the game's archive themselves name it first.
+const unsigned char* principal_pegarChave();
+void principal_nomearRecursos();
+
 // Seeds the generator and starts every module in order, the game content and the window included.
 // Without a window (null) nothing needs a display: the game logic runs, nothing is drawn or read from
 // the keyboard, and texts have no size. Returns false at the first module that could not start, after one

@@ -75,7 +75,6 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     VIDEO.telaCheia = telaCheia;
     VIDEO.vsync = vsync;
     VIDEO.cursorVisivel = 0;
-    VIDEO.titulo = "Moss Rover 2";
     VIDEO.quadro = sf::FloatRect(0.f, 0.f, 1.f, 1.f);
     VIDEO.janela = janela;
     VIDEO.ritmo.taxa = 0;
@@ -147,6 +146,11 @@ void video_converterPonto(int* x, int* y) {
     if (q.width <= 0 || q.height <= 0) return;
     *x = static_cast<int>((static_cast<long>(*x) - q.left) * VIDEO.larguraJanela / q.width);
     *y = static_cast<int>((static_cast<long>(*y) - q.top) * VIDEO.alturaJanela / q.height);
+}
+
+void video_mudarTitulo(const char* titulo) {
+    VIDEO.titulo = titulo ? titulo : "";
+    if (VIDEO.janela && VIDEO.janela->isOpen()) VIDEO.janela->setTitle(VIDEO.titulo);
 }
 
 int video_criarJanela() {

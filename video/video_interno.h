@@ -80,7 +80,7 @@ struct _video_estado {
     char vsync;               // 'S' to wait for vertical sync when presenting
     char desenhar;            // 'N' skips drawing and presenting (fixed-step runs)
     char cursorVisivel;       // 'S' shows the mouse cursor; nothing sets it, so it stays hidden
-    const char* titulo;       // window title
+    std::string titulo;       // window title, as the program named it; empty until then
     sf::FloatRect quadro;     // where the logical screen lies in the window, fractions of its size
 
     unsigned cameras;     // persistent vector of cameras

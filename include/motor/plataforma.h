@@ -1,5 +1,5 @@
-// Platform module: the program's window onto the operating system. Opens the resource archive
-// "recursos.dad" at start-up and serves its members by name as SFML input streams, opens and creates
+// Platform module: the program's window onto the operating system. Opens the resource archive the
+// program names at start-up and serves its members by name as SFML input streams, opens and creates
 // plain files, reads and replaces files in the user's data folder, and reads and writes the text
 // clipboard. Registers no module number.
 #pragma once
@@ -15,9 +15,16 @@ namespace sf {
 class Image;
 }
 
-// Null on success; "Erro ao abrir arquivo de recursos" when "recursos.dad" cannot be opened: missing,
-// a folder, written with another key, or refused by one of its layers as damaged. Damage confined to
-// some blocks still starts; the members it spoils then read short or fail to decode.
+// Names the resource archive and its 16-byte AES key (copied). Call before plataforma_iniciar; the
+// archive is opened by that path, so a relative one is looked for in the working folder. Kept across
+// starts. Returns false, changing nothing, when either is null or the path is empty.
+bool plataforma_mudarRecursos(const char* caminho, const unsigned char* chave);
+// The key named by plataforma_mudarRecursos; null before.
+const unsigned char* plataforma_pegarChave();
+
+// Null on success; "Erro ao abrir arquivo de recursos" when the named archive cannot be opened: none
+// named, missing, a folder, written with another key, or refused by one of its layers as damaged. Damage
+// confined to some blocks still starts; the members it spoils then read short or fail to decode.
 const char* plataforma_iniciar(char log);
 // Null, or one line saying why the last start-up could not open the archive (which layer refused it).
 const char* plataforma_pegarMotivo();
@@ -53,9 +60,6 @@ char plataforma_pegarJanelaPerdida();
 // meanwhile, by this program or any library it loaded. For probing a device whose drivers are noisy when
 // it is absent; other threads' error lines in that moment are caught too.
 std::string plataforma_capturarSaidaDeErros(void (*fazer)(void*), void* dados);
-
-// The 16 bytes of the resource key (a build setting).
-const unsigned char* plataforma_pegarChave();
 
 // More pixels than any picture of the game has, by far (4096 x 4096, 64 MiB decoded). A member whose
 // picture header claims more is not handed to the media library's decoder, which would allocate and

@@ -83,6 +83,9 @@ enum { VIDEO_CAMERA_X = 1, VIDEO_CAMERA_Y = 2, VIDEO_CAMERA_ZOOM = 3 };
 // Keeps the flags and the window (owned by the caller), creates the collections and registers the
 // module with its models. Null on success, or the registry's error text.
 const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWindow* janela);
+// The window's title (copied): the program names it, before or after video_iniciar; an open window
+// takes it at once. Empty until named.
+void video_mudarTitulo(const char* titulo);
 // Opens, or reopens, the window with the current settings. Returns 0.
 int video_criarJanela();
 // Advances the video clock and configurations by duracao milliseconds and draws one frame; nothing at

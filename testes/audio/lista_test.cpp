@@ -4,10 +4,11 @@
 #include "sons_teste.h"
 
 #include "motor/arquivo.h"
-#include "motor/lista.h"
 #include "motor/engine.h"
-#include "nome_do_caso.h"
+#include "motor/lista.h"
 #include "motor/plataforma.h"
+#include "nome_do_caso.h"
+#include "principal/principal.h"
 
 #include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/System/MemoryInputStream.hpp>
@@ -35,6 +36,7 @@ class ListaTeste : public ::testing::Test {
         capturarSom();
         engine_iniciar(true);
         arquivo_iniciar('N');
+        principal_nomearRecursos();
         ASSERT_EQ(plataforma_iniciar('N'), nullptr);
     }
 

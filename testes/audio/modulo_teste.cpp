@@ -4,6 +4,7 @@
 #include "motor/fisica.h"
 #include "motor/plataforma.h"
 #include "motor/video.h"
+#include "principal/principal.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 
@@ -32,6 +33,7 @@ void AudioTeste::SetUp() {
     ASSERT_EQ(video_iniciar('N', 'N', 'S', janela), nullptr);
     video_mudarDesenho('N');
     arquivo_iniciar('N');
+    principal_nomearRecursos();
     ASSERT_EQ(plataforma_iniciar('N'), nullptr);
     tarefasAntes = contarTarefas();
     aberto = Relogio::now();

@@ -4,11 +4,11 @@
 // so, and close normally. No case may crash, hang or take the machine's memory.
 #include "entrada/janela/tela_propria.h"
 
+#include "ferramentas/apoio/memoria.h"
 #include "motor/arquivo.h"
 #include "motor/engine.h"
-#include "ferramentas/apoio/memoria.h"
-#include "nome_do_caso.h"
 #include "motor/plataforma.h"
+#include "nome_do_caso.h"
 #include "principal/principal.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ Bytes lerStream(_arquivo* a) {
 Bytes decifrarRecursos() {
     char caminho[] = MOSSROVER2_RECURSOS;
     unsigned char chave[16];
-    memcpy(chave, plataforma_pegarChave(), 16);
+    memcpy(chave, principal_pegarChave(), 16);
     _arquivo* arquivo = plataforma_lerArquivo(caminho);
     if (!arquivo) return {};
     _arquivo* cifrado = arquivo_lerAES(arquivo, chave);
@@ -79,7 +79,7 @@ Bytes decifrarRecursos() {
 }
 
 // Enciphers the content as recursos.dad in the working folder.
-void cifrar(const Bytes& conteudo, const unsigned char* chaveDada = plataforma_pegarChave()) {
+void cifrar(const Bytes& conteudo, const unsigned char* chaveDada = principal_pegarChave()) {
     char caminho[] = "recursos.dad";
     unsigned char chave[16];
     memcpy(chave, chaveDada, 16);
@@ -92,7 +92,7 @@ void cifrar(const Bytes& conteudo, const unsigned char* chaveDada = plataforma_p
 void comprimirECifrar(const Bytes& container) {
     char caminho[] = "recursos.dad";
     unsigned char chave[16];
-    memcpy(chave, plataforma_pegarChave(), 16);
+    memcpy(chave, principal_pegarChave(), 16);
     _arquivo* w = arquivo_criarXZ(arquivo_criarAES(plataforma_criarArquivo(caminho), chave));
     w->escrever(w, const_cast<unsigned char*>(container.data()), unsigned(container.size()));
     w->fechar(w);

@@ -2,8 +2,9 @@
 // do to their files (lose, truncate, replace or leak one), and how it answers mistakes.
 #include "motor/arquivo.h"
 #include "motor/engine.h"
-#include "nome_do_caso.h"
 #include "motor/plataforma.h"
+#include "nome_do_caso.h"
+#include "principal/principal.h"
 
 #include <gtest/gtest.h>
 
@@ -99,7 +100,7 @@ class Dad : public testing::Test {
                                 const std::vector<std::pair<std::string, std::string>>& membros) {
         std::string c = caminho;
         unsigned char chave[16];
-        memcpy(chave, plataforma_pegarChave(), 16);
+        memcpy(chave, principal_pegarChave(), 16);
         unsigned arquivos = arquivo_criarArquivos(
             arquivo_criarXZ(arquivo_criarAES(plataforma_criarArquivo(c.data()), chave)));
         for (auto [nome, dados] : membros) {

@@ -1,7 +1,8 @@
 #include "motor/arquivo.h"
 #include "motor/engine.h"
-#include "nome_do_caso.h"
 #include "motor/plataforma.h"
+#include "nome_do_caso.h"
+#include "principal/principal.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Audio/OutputSoundFile.hpp>
@@ -24,10 +25,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Writes recursos.dad with the given members and key.
+// Writes an archive (by default the game's, recursos.dad) with the given members and key.
 void escreverRecursos(const std::vector<std::pair<std::string, std::string>>& membros,
-                      const unsigned char* chave) {
-    char caminho[] = "recursos.dad";
+                      const unsigned char* chave, std::string destino = "recursos.dad") {
+    char* caminho = destino.data();
     unsigned char k[16];
     memcpy(k, chave, 16);
     unsigned arquivos =
@@ -53,6 +54,7 @@ class Plataforma : public testing::Test {
         pasta = fs::temp_directory_path() / ("plataforma-" + std::to_string(getpid()) + "-" + teste);
         fs::create_directories(pasta);
         fs::current_path(pasta);
+        principal_nomearRecursos();
         engine_iniciar(true);
         arquivo_iniciar('N');
     }
@@ -117,7 +119,7 @@ TEST_F(Plataforma, MissingFileLogsWhyWhenLogging) {
 }
 
 TEST_F(Plataforma, ResourcesAreMembersOfTheArchiveAsInputStreams) {
-    escreverRecursos({{"fonte.ttf", "abcdefghij"}, {"vazio", ""}}, plataforma_pegarChave());
+    escreverRecursos({{"fonte.ttf", "abcdefghij"}, {"vazio", ""}}, principal_pegarChave());
     EXPECT_EQ(plataforma_iniciar('N'), nullptr);
     char nome[] = "FONTE.TTF";
     Recurso* r = plataforma_pegarRecurso(nome);
@@ -171,7 +173,7 @@ const Recusa recusas[] = {
      "recursos.dad recusado pela camada de cifra"},
     {"truncated",
      [] {
-         escreverRecursos({{"a", std::string(200000, 'a')}}, plataforma_pegarChave());
+         escreverRecursos({{"a", std::string(200000, 'a')}}, principal_pegarChave());
          fs::resize_file("recursos.dad", 4096);
      },
      "recursos.dad recusado pela camada de cifra"},
@@ -192,12 +194,54 @@ TEST_P(ArquivoRecusado, AnArchiveNoLayerAcceptsFailsTheStartWithItsReason) {
     EXPECT_EQ(std::string(motivo).rfind(GetParam().motivo, 0), 0u) << motivo;
     // A readable archive in its place then starts, and the reason goes.
     fs::remove_all("recursos.dad");
-    escreverRecursos({{"fonte.ttf", "abc"}}, plataforma_pegarChave());
+    escreverRecursos({{"fonte.ttf", "abc"}}, principal_pegarChave());
     EXPECT_EQ(plataforma_iniciar('N'), nullptr);
     EXPECT_EQ(plataforma_pegarMotivo(), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Plataforma, ArquivoRecusado, testing::ValuesIn(recusas), nomeDoCaso<Recusa>);
+
+// The engine opens no archive of its own: only the one the program names, with the program's key, and
+// its reasons name that file.
+TEST(PlataformaSemNome, NothingNamedNothingOpened) {
+    // A fresh process, as a program starts.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const char* erro = plataforma_iniciar('N');
+            const char* motivo = plataforma_pegarMotivo();
+            bool certo = erro && !strcmp(erro, "Erro ao abrir arquivo de recursos") && motivo &&
+                         strstr(motivo, "plataforma_mudarRecursos") && !plataforma_pegarChave();
+            exit(certo ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
+
+TEST_F(Plataforma, OnlyTheArchiveTheProgramNamesIsOpened) {
+    escreverRecursos({{"a", "do jogo"}}, principal_pegarChave());
+    EXPECT_FALSE(plataforma_mudarRecursos(nullptr, OUTRA_CHAVE));
+    EXPECT_FALSE(plataforma_mudarRecursos("", OUTRA_CHAVE));
+    EXPECT_FALSE(plataforma_mudarRecursos("outro.dad", nullptr));
+    ASSERT_TRUE(plataforma_mudarRecursos("outro.dad", OUTRA_CHAVE));
+    EXPECT_EQ(memcmp(plataforma_pegarChave(), OUTRA_CHAVE, 16), 0);
+    fs::create_directory("dados");
+    std::ofstream("dados/outro.dad") << "cinco";
+    fs::current_path("dados");
+    EXPECT_STREQ(plataforma_iniciar('N'), "Erro ao abrir arquivo de recursos");
+    EXPECT_STREQ(plataforma_pegarMotivo(),
+                 "outro.dad recusado pela camada de cifra: 5 bytes nao formam blocos inteiros de 16 "
+                 "(arquivo cortado)");
+    fs::current_path("..");
+    escreverRecursos({{"a", "do outro"}}, OUTRA_CHAVE, "outro.dad");
+    ASSERT_EQ(plataforma_iniciar('N'), nullptr) << plataforma_pegarMotivo();
+    char nome[] = "a";
+    Recurso* r = plataforma_pegarRecurso(nome);
+    char lido[16] = {};
+    EXPECT_EQ(r->read(lido, sizeof lido), 8);
+    EXPECT_STREQ(lido, "do outro");
+    delete r;
+    plataforma_finalizar();
+}
 
 // Decoders stop on what the stream tells them, and SFML 2.5's FLAC reader stops only when tell() reaches
 // the size. A member that stops reading short (a damaged block) must look ended, or the reader loops for
@@ -234,12 +278,12 @@ TEST_F(Plataforma, DamagedMembersEndWhereTheyStopAndHugePictureHeadersReadAsEnde
     bmp.resize(154, 'Z');
     escreverRecursos(
         {{"ruido.flac", flac}, {"enorme.bmp", bmp}, {"curto.wav", wav}, {"sem formato.wav", semFormato}},
-        plataforma_pegarChave());
+        principal_pegarChave());
 
     // The byte after the second block's header is its first chunk's control byte: flipped, no decoder
     // takes it.
     unsigned char chave[16];
-    memcpy(chave, plataforma_pegarChave(), 16);
+    memcpy(chave, principal_pegarChave(), 16);
     char caminho[] = "recursos.dad";
     _arquivo* cifrado = arquivo_lerAES(plataforma_lerArquivo(caminho), chave);
     ASSERT_NE(cifrado, nullptr);
@@ -329,7 +373,7 @@ TEST_F(Plataforma, ProgramWithoutAReadableArchivePrintsWhyAndFails) {
         << erros;
     // With an archive the game starts and runs until its window is closed: stop it after a while. Its
     // pictures are missing, and each is named once.
-    escreverRecursos({{"x", "y"}}, plataforma_pegarChave());
+    escreverRecursos({{"x", "y"}}, principal_pegarChave());
     erros.clear();
     EXPECT_EQ(executar("timeout 3 \"" MOSSROVER2_BINARIO "\" 2>&1 >/dev/null", &erros), 124);
     EXPECT_EQ(erros.find("Erro"), std::string::npos) << erros; // the X server may add its own notes

@@ -6,6 +6,7 @@
 #include "motor/engine.h"
 #include "motor/plataforma.h"
 #include "motor/video.h"
+#include "principal/principal.h"
 
 #include <SFML/Audio/InputSoundFile.hpp>
 #include <SFML/Graphics.hpp>
@@ -400,6 +401,7 @@ TEST(PackedArchive, EveryMemberOpensThroughTheGamesLoaders) {
     sf::RenderWindow janela; // closed: opening pictures and fonts needs no window
     video_iniciar('N', 'N', 'N', &janela);
     arquivo_iniciar('N');
+    principal_nomearRecursos();
     ASSERT_EQ(plataforma_iniciar('N'), nullptr) << "run from the build folder, where recursos.dad is";
     for (const Figura& f : todasAsFiguras()) {
         SCOPED_TRACE(f.nome);

@@ -26,7 +26,14 @@ TEST(ModuloVideo, StartLogsOnlyWhenAskedAndSetsTheLogicalScreen) {
     EXPECT_EQ(video_pegarLarguraInterna(), 640);
     EXPECT_EQ(video_pegarAlturaInterna(), 360);
     EXPECT_EQ(video_pegarTelaCheia(), 'N');
-    EXPECT_STREQ(VIDEO.titulo, "Moss Rover 2");
+    // The title is the program's: kept from before the start, unchanged by it.
+    video_mudarTitulo("Outro jogo");
+    engine_iniciar(true);
+    EXPECT_EQ(video_iniciar('N', 'N', 'S', &janela), nullptr);
+    EXPECT_EQ(VIDEO.titulo, "Outro jogo");
+    video_mudarTitulo(nullptr);
+    EXPECT_EQ(VIDEO.titulo, "");
+    video_finalizar();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 
 #include "motor/arquivo.h"
 #include "motor/plataforma.h"
+#include "principal/principal.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -108,6 +109,7 @@ void VideoTeste::SetUp() {
     if (!janela) janela = new sf::RenderWindow();
     ASSERT_EQ(video_iniciar('N', 'N', 'S', janela), nullptr);
     arquivo_iniciar('N');
+    principal_nomearRecursos();
     ASSERT_EQ(plataforma_iniciar('N'), nullptr);
     VIDEO.envios = 0;
 }
