@@ -1,8 +1,8 @@
 // AES layer: each 16-byte block enciphered alone (no chaining), then one final block that holds the
 // tail's byte count and a filler drawn from the program's generator, so a reader can tell a wrong key
 // before handing out any data. Reading deciphers lazily inside 64 KiB windows, so seeks are cheap.
-#include "motor/AES.h"
 #include "arquivo/arquivo_interno.h"
+#include "motor/AES.h"
 
 #include "motor/dados.h"
 

@@ -11,9 +11,9 @@
 #include "audio/audio_interno.h"
 
 #include "motor/engine.h"
-#include "motor/propriedades.h"
 #include "motor/fisica.h"
 #include "motor/plataforma.h"
+#include "motor/propriedades.h"
 #include "motor/video.h"
 
 #include <AL/alc.h>

@@ -1,7 +1,7 @@
 // Random numbers as an engine property: each generator has inclusive limits and yields a fresh draw
 // whenever the engine reads it unmanaged, or once per frame when an expression references it.
-#include "motor/dados.h"
 #include "dados/dados_interno.h"
+#include "motor/dados.h"
 #include "motor/engine.h"
 
 #include <cstdlib>

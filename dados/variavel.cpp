@@ -1,7 +1,7 @@
 // Variables: named per owner, each a node with a value and numbered children (sub-values, nested at
 // any depth). Top-level nodes live in the values vector, whose positions are their engine positions.
-#include "motor/dados.h"
 #include "dados/dados_interno.h"
+#include "motor/dados.h"
 #include "motor/engine.h"
 
 #include <cstdarg>

@@ -7,12 +7,12 @@
 //
 // Usage: bench_cameras [frames per case]
 #include "conteudo/conteudo.h"
+#include "ferramentas/argumentos.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
-#include "ferramentas/argumentos.h"
 #include "motor/fisica.h"
-#include "principal/principal.h"
 #include "motor/video.h"
+#include "principal/principal.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics.hpp>

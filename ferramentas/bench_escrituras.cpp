@@ -7,9 +7,9 @@
 // switches the drawing to the off-screen picture and back, and the driver allocates on every switch.
 //
 // Usage: bench_escrituras [frames per round]   (needs a display; under Xvfb for tests)
-#include "motor/engine.h"
 #include "ferramentas/alocacoes.h"
 #include "ferramentas/argumentos.h"
+#include "motor/engine.h"
 #include "motor/plataforma.h"
 #include "motor/video.h"
 #include "video/video_interno.h"

@@ -2,9 +2,9 @@
 // that goes to removing and re-adding every body before the step. Measured side by side: the full
 // update, the remove/re-add pass alone, and the same update without that pass. The updates also report
 // how many heap allocations each one makes ("alocacoes"), Bullet's included.
-#include "motor/engine.h"
 #include "ferramentas/alocacoes.h"
 #include "fisica/fisica_interno.h"
+#include "motor/engine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,11 +7,11 @@
 //   3. the file's growth per minute of game time, and what an hour comes to.
 //   bench_gravacao [rounds]
 // Fails (status 1) when the recording's own work is more than 1 % of a frame.
-#include "motor/entrada.h"
 #include "ferramentas/argumentos.h"
-#include "principal/principal.h"
+#include "motor/entrada.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "principal/principal.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>

@@ -8,12 +8,12 @@
 //      game frame. The three alternate in rounds, so that the machine's drift hits them alike; each
 //      round first captures one game frame, which its reference frames then redraw.
 #include "conteudo/level_0_mapa.h"
-#include "motor/entrada.h"
 #include "ferramentas/alocacoes.h"
 #include "ferramentas/argumentos.h"
-#include "principal/principal.h"
+#include "motor/entrada.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "principal/principal.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics.hpp>

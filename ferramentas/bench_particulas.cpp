@@ -6,9 +6,9 @@
 // frame of sprites does (the graphics driver's own allocations are in both); the program fails otherwise.
 //
 // Usage: bench_particulas [frames per round]   (needs a display; under Xvfb for tests)
-#include "motor/engine.h"
 #include "ferramentas/alocacoes.h"
 #include "ferramentas/argumentos.h"
+#include "motor/engine.h"
 #include "motor/fisica.h"
 #include "motor/plataforma.h"
 #include "motor/video.h"

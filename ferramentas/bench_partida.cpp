@@ -6,11 +6,11 @@
 // and decodes the same loose PNG files here, for reference. Each figure is the median of its rounds;
 // a child's time runs from just before it is started until it has presented its frame.
 //   bench_partida [rounds]   (1 to 100000, 7 by default)
-#include "motor/engine.h"
 #include "ferramentas/argumentos.h"
-#include "principal/principal.h"
+#include "motor/engine.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "principal/principal.h"
 #include "video/video_interno.h"
 
 #include <SFML/Graphics.hpp>

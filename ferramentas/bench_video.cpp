@@ -5,8 +5,8 @@
 // counting the picture uploads that causes.
 //
 // Usage: bench_video [frames per round]   (needs a display; under Xvfb for tests)
-#include "motor/engine.h"
 #include "ferramentas/argumentos.h"
+#include "motor/engine.h"
 #include "motor/plataforma.h"
 #include "motor/video.h"
 #include "video/video_interno.h"

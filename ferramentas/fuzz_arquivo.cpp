@@ -8,10 +8,10 @@
 //   3: damage to a sound archive of several blocks in an XZ layer (inputs fit in one block): each
 //      4 bytes are an offset (3 bytes, little-endian) and a value xored into the byte there;
 // and, as b / 4 % 2, whether reads in order have the XZ layer's worker thread decode ahead (0) or not.
-#include "motor/arquivo.h"
-#include "motor/engine.h"
 #include "ferramentas/apoio/arquivos.h"
 #include "ferramentas/apoio/memoria.h"
+#include "motor/arquivo.h"
+#include "motor/engine.h"
 
 #include <cstdint>
 #include <vector>

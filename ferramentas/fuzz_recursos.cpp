@@ -4,9 +4,9 @@
 // (sf::InputSoundFile, as playlists open and play an item). Whatever the bytes, loading must neither crash,
 // hang, nor allocate absurd memory. SFML and its decoders are the system's and not instrumented: only what
 // reaches our code, the allocator or the process shows.
+#include "ferramentas/apoio/memoria.h"
 #include "motor/arquivo.h"
 #include "motor/engine.h"
-#include "ferramentas/apoio/memoria.h"
 #include "motor/plataforma.h"
 #include "plataforma/plataforma_interno.h"
 

@@ -2,9 +2,9 @@
 // every tile at its place with every collision figure of every body outlined over it, so that art and
 // terrain can be compared at a glance.
 //   mapa [saida.png]      (with an X display; the level comes from the build folder's recursos.dad)
-#include "motor/engine.h"
 #include "ferramentas/argumentos.h"
 #include "fisica/fisica_interno.h"
+#include "motor/engine.h"
 #include "principal/principal.h"
 #include "video/video_interno.h"
 

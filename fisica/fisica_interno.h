@@ -2,8 +2,8 @@
 // module's own sources, its tests and its benchmark include this header.
 #pragma once
 
-#include "motor/propriedades.h"
 #include "motor/fisica.h"
+#include "motor/propriedades.h"
 
 #include <BulletCollision/CollisionDispatch/btConvex2dConvex2dAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btConvex2dShape.h>

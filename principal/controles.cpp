@@ -6,8 +6,8 @@
 // out at the end of that frame, once every module has had its part of it: a frame is never cut in two.
 #include "principal/principal.h"
 
-#include "motor/audio.h"
 #include "conteudo/conteudo.h"
+#include "motor/audio.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"

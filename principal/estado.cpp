@@ -4,8 +4,8 @@
 // in an order that depends on the state alone, never on addresses or on how handles were reused.
 #include "principal/principal.h"
 
-#include "motor/audio.h"
 #include "conteudo/conteudo.h"
+#include "motor/audio.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"

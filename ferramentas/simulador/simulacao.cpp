@@ -3,9 +3,9 @@
 #include "simulacao.h"
 
 #include "motor/entrada.h"
-#include "principal/principal.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "principal/principal.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Texture.hpp>

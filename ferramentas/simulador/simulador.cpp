@@ -9,11 +9,11 @@
 #include "conteudo/conteudo.h"
 #include "motor/engine.h"
 #include "motor/fisica.h"
+#include "motor/tempo.h"
 #include "principal/principal.h"
 #include "resistencia.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "motor/tempo.h"
 
 #include "ferramentas/argumentos.h"
 

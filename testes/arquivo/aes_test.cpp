@@ -1,6 +1,6 @@
-#include "motor/AES.h"
 #include "ferramentas/apoio/arquivos.h"
 #include "ferramentas/apoio/memoria.h"
+#include "motor/AES.h"
 
 #include <gtest/gtest.h>
 

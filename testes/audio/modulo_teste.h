@@ -5,8 +5,8 @@
 
 #include "sons_teste.h"
 
-#include "motor/audio.h"
 #include "audio/audio_interno.h"
+#include "motor/audio.h"
 #include "motor/engine.h"
 
 #include <gtest/gtest.h>

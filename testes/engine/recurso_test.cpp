@@ -1,6 +1,6 @@
-#include "motor/dados.h"
 #include "engine/engine_interno.h"
 #include "modulo_teste.h"
+#include "motor/dados.h"
 
 #include <climits>
 #include <cstdint>

@@ -1,6 +1,6 @@
+#include "falhas/alocacao.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
-#include "falhas/alocacao.h"
 #include "motor/fisica.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // every collision event they see, and helpers to build boxes and floors.
 #pragma once
 
+#include "fisica/fisica_interno.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
-#include "fisica/fisica_interno.h"
 
 #include <gtest/gtest.h>
 

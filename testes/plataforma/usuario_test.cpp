@@ -1,6 +1,6 @@
 // The user's data folder, chosen from the environment, and whole files read and replaced there.
-#include "nome_do_caso.h"
 #include "motor/plataforma.h"
+#include "nome_do_caso.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Every module's start, as the program runs them in order, without memory: each allocation of one start in
 // turn is refused (with every one after it) until the start gets through.
+#include "falhas/alocacao.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
-#include "falhas/alocacao.h"
 #include "principal/principal.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "pasta_de_saida.h"
 #include "motor/plataforma.h"
+#include "pasta_de_saida.h"
 #include "principal/principal.h"
 
 #include <SFML/Graphics/Image.hpp>

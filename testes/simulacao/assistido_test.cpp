@@ -6,11 +6,11 @@
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/fisica.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 #include "nome_do_caso.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "motor/tempo.h"
-#include "motor/video.h"
 
 #include <gtest/gtest.h>
 

@@ -5,9 +5,9 @@
 #include "motor/engine.h"
 #include "motor/entrada.h"
 #include "motor/fisica.h"
-#include "simulacao.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "simulacao.h"
 
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Joystick.hpp>

@@ -1,17 +1,17 @@
 // The program's own keys on the real level at a fixed step: a restart builds the level again and leaves
 // nothing of the old one behind, however often; a pause holds everything and resumes exactly.
-#include "motor/audio.h"
 #include "conteudo/conteudo.h"
+#include "motor/audio.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
 #include "motor/entrada.h"
 #include "motor/fisica.h"
+#include "motor/tempo.h"
+#include "motor/video.h"
 #include "principal/principal.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "motor/tempo.h"
-#include "motor/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Window/Event.hpp>

@@ -2,8 +2,8 @@
 #include "motor/entidades.h"
 #include "motor/entrada.h"
 #include "motor/fisica.h"
-#include "simulacao.h"
 #include "motor/tempo.h"
+#include "simulacao.h"
 
 #include <gtest/gtest.h>
 

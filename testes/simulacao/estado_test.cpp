@@ -4,9 +4,9 @@
 #include "motor/engine.h"
 #include "motor/entidades.h"
 #include "motor/fisica.h"
+#include "motor/tempo.h"
 #include "principal/principal.h"
 #include "simulacao.h"
-#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

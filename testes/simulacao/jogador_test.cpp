@@ -1,16 +1,16 @@
 // The player and the character on the real level at a fixed step: the opening, walking, turning,
 // jumping, landing, the size cycle and the camera, driven by scripted input events.
 #include "conteudo/conteudo.h"
+#include "leitura.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
 #include "motor/entrada.h"
 #include "motor/fisica.h"
-#include "leitura.h"
-#include "roteiro.h"
-#include "simulacao.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "roteiro.h"
+#include "simulacao.h"
 
 #include <SFML/Window/Event.hpp>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // Level 0 as the game builds it at start: tiles, terrain, ground sensors, and a body landing on it.
 #include "conteudo/conteudo.h"
 #include "conteudo/level_0_mapa.h"
+#include "leitura.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
 #include "motor/fisica.h"
-#include "leitura.h"
-#include "simulacao.h"
 #include "motor/video.h"
+#include "simulacao.h"
 
 #include <gtest/gtest.h>
 

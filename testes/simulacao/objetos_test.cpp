@@ -1,17 +1,17 @@
 // The level's objects on the real level at a fixed step: trampolines, drawbridges, fans, the text box
 // and the two ends, met by the character (put in place where a case needs it) and by plain bodies.
-#include "motor/audio.h"
 #include "conteudo/conteudo.h"
 #include "conteudo/level_0_mapa.h"
+#include "leitura.h"
+#include "motor/audio.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
 #include "motor/fisica.h"
-#include "leitura.h"
-#include "nome_do_caso.h"
-#include "simulacao.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "nome_do_caso.h"
+#include "simulacao.h"
 
 #include <gtest/gtest.h>
 

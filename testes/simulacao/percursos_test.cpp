@@ -1,15 +1,15 @@
 // Level 0 played to each of its two ends from the level's walkthrough files, at the fixed step of the
 // game's frames: the end reached plays its closing once, as a player sees and hears it.
-#include "motor/audio.h"
 #include "conteudo/conteudo.h"
+#include "leitura.h"
+#include "motor/audio.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/fisica.h"
-#include "leitura.h"
-#include "roteiro.h"
-#include "simulacao.h"
 #include "motor/tempo.h"
 #include "motor/video.h"
+#include "roteiro.h"
+#include "simulacao.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Frame pictures written by the harness: which frames, under which names, across runs, and what happens
 // when one cannot be written.
-#include "simulacao.h"
 #include "motor/tempo.h"
+#include "simulacao.h"
 
 #include <gtest/gtest.h>
 

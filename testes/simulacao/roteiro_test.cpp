@@ -3,9 +3,9 @@
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/fisica.h"
+#include "motor/tempo.h"
 #include "roteiro.h"
 #include "simulacao.h"
-#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

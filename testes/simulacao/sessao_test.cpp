@@ -1,10 +1,10 @@
 // Recorded sessions read back: every way a file can be wrong is one line naming the file and the line,
 // before anything starts; a playback whose state goes otherwise than recorded says from which frame.
 #include "conteudo/conteudo.h"
+#include "motor/tempo.h"
 #include "pasta_de_saida.h"
 #include "principal/principal.h"
 #include "simulacao.h"
-#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 

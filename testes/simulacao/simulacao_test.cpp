@@ -1,7 +1,7 @@
 #include "motor/dados.h"
 #include "motor/plataforma.h"
-#include "simulacao.h"
 #include "motor/tempo.h"
+#include "simulacao.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "video_teste.h"
 
-#include "motor/dados.h"
 #include "falhas/alocacao.h"
+#include "motor/dados.h"
 
 #include <climits>
 #include <cmath>

@@ -4,8 +4,8 @@
 // waits on it pressed down, shrinks there and is thrown. The same run with effects off is the reference.
 #include "../sons_teste.h"
 
-#include "motor/audio.h"
 #include "conteudo/conteudo.h"
+#include "motor/audio.h"
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/fisica.h"

@@ -4,11 +4,11 @@
 #include "../sons_teste.h"
 #include "entrada/janela/tela_propria.h"
 
-#include "motor/audio.h"
 #include "conteudo/conteudo.h"
+#include "motor/audio.h"
+#include "motor/tempo.h"
 #include "principal/principal.h"
 #include "simulacao.h"
-#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 
