@@ -1,7 +1,8 @@
 // The example program exemplos/caixa as an engine user gets it: the engine component of this build
 // installed into a fresh prefix, the example configured against that prefix with find_package and built
-// with its own archive, compiled once more with pkg-config's flags alone, and both programs played on an
-// X server of this test program's own, with real keys and OpenAL writing what they play to a WAV file.
+// with its own archive packed by the installed archive tool, compiled once more with pkg-config's flags
+// alone, and both programs played on an X server of this test program's own, with real keys and OpenAL
+// writing what they play to a WAV file.
 #include "audio/sons_teste.h"
 #include "entrada/janela/tela_propria.h"
 #include "pasta_de_saida.h"
@@ -227,8 +228,7 @@ class ExemploCaixa : public ::testing::Test {
             executar({CMAKE_BINARIO, "--install", PASTA_BUILD, "--component", "motor", "--prefix", prefixo},
                      &relato) == 0 &&
             executar({CMAKE_BINARIO, "-S", EXEMPLO_FONTES, "-B", construcao,
-                      "-DCMAKE_PREFIX_PATH=" + prefixo.string(), "-DCMAKE_CXX_COMPILER=" CXX_BINARIO,
-                      "-DCAIXA_DAD=" DAD_BINARIO},
+                      "-DCMAKE_PREFIX_PATH=" + prefixo.string(), "-DCMAKE_CXX_COMPILER=" CXX_BINARIO},
                      &relato) == 0 &&
             executar({CMAKE_BINARIO, "--build", construcao}, &relato) == 0;
     }
@@ -238,12 +238,20 @@ fs::path ExemploCaixa::pasta, ExemploCaixa::prefixo, ExemploCaixa::construcao;
 std::string ExemploCaixa::relato;
 bool ExemploCaixa::construido = false;
 
-TEST_F(ExemploCaixa, FindsTheEngineInTheInstalledPrefix) {
+// The package and the archive tool are the prefix's; the tool, knowing no game's key, packs only with
+// the one it is given.
+TEST_F(ExemploCaixa, FindsTheEngineAndItsArchiveToolInTheInstalledPrefix) {
     std::string cache = lerArquivo(construcao / "CMakeCache.txt");
-    fs::path pacote = fs::weakly_canonical(prefixo / "lib/cmake/Motor");
-    EXPECT_NE(cache.find("Motor_DIR:PATH=" + pacote.string() + "\n"), std::string::npos)
-        << "the example took the engine from elsewhere than " << pacote;
+    for (const std::string& achado :
+         {"Motor_DIR:PATH=" + fs::weakly_canonical(prefixo / "lib/cmake/Motor").string(),
+          "CAIXA_DAD:FILEPATH=" + fs::weakly_canonical(prefixo / "bin/dad").string()})
+        EXPECT_NE(cache.find(achado + "\n"), std::string::npos) << "not taken from the prefix: " << achado;
     EXPECT_TRUE(fs::exists(construcao / "caixa.dad")) << "no archive beside the program";
+
+    std::string saida;
+    EXPECT_EQ(
+        executar({(prefixo / "bin/dad").string(), "listar", (construcao / "caixa.dad").string()}, &saida), 2);
+    EXPECT_NE(saida.find("falta -chave"), std::string::npos) << saida;
 }
 
 TEST_F(ExemploCaixa, TheBoxLandsSlidesWithTheArrowsSoundsAndEscapeEndsTheProgram) {
