@@ -46,16 +46,16 @@ static const char* const CAIXA_TITULO = "Caixa - exemplo do motor";
 // is the screen's top-left corner, Y grows downward).
 enum {
     CAIXA_LADO = 320,           // the box: 32 x 32 pixels, one frame of the picture
-    CAIXA_INICIO_X = 3040,      // where it appears, centred
-    CAIXA_INICIO_Y = 400,       //
+    CAIXA_INICIO_X = 3040,      // where it appears: centred,
+    CAIXA_INICIO_Y = 400,       // near the top
     CAIXA_CHAO_Y = 3200,        // the floor's top edge
-    CAIXA_CHAO_ALTURA = 400,    //
+    CAIXA_CHAO_ALTURA = 400,    // down to the screen's bottom edge
     CAIXA_LARGURA = 6400,       // the screen's width, walled on both sides
     CAIXA_PAREDE = 200,         // the walls' thickness, outside the screen
     CAIXA_VELOCIDADE = 2000,    // sliding speed, tenths of a pixel per second
     CAIXA_RELATO_MS = 100,      // game time between two looks at the box's position
     CAIXA_CAMADA_CHAO = 10000,  // layers: the floor under the box
-    CAIXA_CAMADA_CAIXA = 11000, //
+    CAIXA_CAMADA_CAIXA = 11000, // and the box over it
 };
 
 // The picture caixa.png is two 32 x 32 frames side by side: the box, then a floor tile.
@@ -226,9 +226,9 @@ static void CAIXA_iniciarChao(unsigned chao) {
                                       ladrilho, x);
         engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_Y,
                                       ladrilho, CAIXA_CHAO_Y);
+        // Stretched from 32 to 40 px, down to the screen's bottom edge.
         engine_propriedade_mudarValor(ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO, VIDEO_IMPRESSAO_ALTURA,
-                                      ladrilho,
-                                      CAIXA_CHAO_ALTURA); // stretched down to the screen's bottom edge
+                                      ladrilho, CAIXA_CHAO_ALTURA);
     }
 }
 
@@ -271,11 +271,13 @@ static const char* CAIXA_falha(unsigned modulo) {
 }
 
 // The modules in the one order that lets each find what it needs already registered. Each start gives
-// null, or why it failed.
+// null, or why it failed; the platform says besides which layer of the archive refused it (a wrong key,
+// a damaged file).
 static sf::RenderWindow* CAIXA_janela;
 static const struct {
     const char* nome;
     const char* (*iniciar)();
+    const char* (*motivo)();
 } CAIXA_MODULOS[] = {
     {"engine", [] { return engine_iniciar(true); }},
     {"tempo", [] { return tempo_iniciar(CAIXA.log, 1000) ? nullptr : CAIXA_falha(ENGINE_MODULO_TEMPO); }},
@@ -291,7 +293,7 @@ static const struct {
          arquivo_iniciar(CAIXA.log);
          return engine_pegarFalhaInicio(ENGINE_MODULO_ARQUIVO);
      }},
-    {"plataforma", [] { return plataforma_iniciar(CAIXA.log); }},
+    {"plataforma", [] { return plataforma_iniciar(CAIXA.log); }, plataforma_pegarMotivo},
     {"entidades", [] { return entidades_iniciar(CAIXA.log); }},
 };
 // Places in that table (from 1), for the ends.
@@ -336,7 +338,9 @@ int main(int argc, char** argv) {
     unsigned iniciados = 0;
     for (const auto& modulo : CAIXA_MODULOS) {
         if (const char* erro = modulo.iniciar()) {
-            fprintf(stderr, "Erro ao iniciar o modulo %s: %s\n", modulo.nome, erro);
+            const char* motivo = modulo.motivo ? modulo.motivo() : nullptr;
+            fprintf(stderr, "Erro ao iniciar o modulo %s: %s%s%s\n", modulo.nome, erro, motivo ? ": " : "",
+                    motivo ? motivo : "");
             break;
         }
         iniciados++;
