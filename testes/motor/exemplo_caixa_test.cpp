@@ -83,6 +83,9 @@ struct Linha {
     std::string evento;
     long x = 0, y = 0;
 };
+bool qualquer(const Linha&) {
+    return true;
+}
 
 // The example running from its build folder (where its archive is), its standard output read line by
 // line as it writes them, its standard error kept in a file.
@@ -115,10 +118,8 @@ class Exemplo {
 
     // The first line from now on whose event is `evento` and that `aceitar` takes, waiting at most
     // `segundos`; false when none came (the program ended, or the time ran out).
-    bool esperar(
-        const std::string& evento, Linha* linha,
-        const std::function<bool(const Linha&)>& aceitar = [](const Linha&) { return true; },
-        double segundos = 20) {
+    bool esperar(const std::string& evento, Linha* linha,
+                 const std::function<bool(const Linha&)>& aceitar = qualquer, double segundos = 20) {
         auto fim = Relogio::now() + std::chrono::duration<double>(segundos);
         for (;;) {
             size_t quebra;
@@ -238,13 +239,11 @@ fs::path ExemploCaixa::pasta, ExemploCaixa::prefixo, ExemploCaixa::construcao;
 std::string ExemploCaixa::relato;
 bool ExemploCaixa::construido = false;
 
-// The package and the archive tool are the prefix's; the tool, knowing no game's key, packs only with
-// the one it is given.
+// The package and the archive tool are the prefix's; the tool knows no game's key, so it asks for one.
 TEST_F(ExemploCaixa, FindsTheEngineAndItsArchiveToolInTheInstalledPrefix) {
     std::string cache = lerArquivo(construcao / "CMakeCache.txt");
-    for (const std::string& achado :
-         {"Motor_DIR:PATH=" + fs::weakly_canonical(prefixo / "lib/cmake/Motor").string(),
-          "CAIXA_DAD:FILEPATH=" + fs::weakly_canonical(prefixo / "bin/dad").string()})
+    for (const std::string& achado : {"Motor_DIR:PATH=" + (prefixo / "lib/cmake/Motor").string(),
+                                      "CAIXA_DAD:FILEPATH=" + (prefixo / "bin/dad").string()})
         EXPECT_NE(cache.find(achado + "\n"), std::string::npos) << "not taken from the prefix: " << achado;
     EXPECT_TRUE(fs::exists(construcao / "caixa.dad")) << "no archive beside the program";
 
@@ -289,8 +288,7 @@ TEST_F(ExemploCaixa, TheBoxLandsSlidesWithTheArrowsSoundsAndEscapeEndsTheProgram
     // Released, it stays: the next look finds it moved by the last step's few pixels at most (a box
     // still sliding would have gone 20 px), or not at all.
     Linha depois = esquerda;
-    caixa.esperar(
-        "posicao", &depois, [](const Linha&) { return true; }, 0.5);
+    caixa.esperar("posicao", &depois, qualquer, 0.5);
     EXPECT_NEAR(depois.x, esquerda.x, 50);
     EXPECT_TRUE(caixaNaTela(depois.x, depois.y));
 
