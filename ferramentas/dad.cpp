@@ -8,6 +8,9 @@
 //   option -chave <texto>                    the key's first 16 bytes; default: the build's key
 //   option -sobrescrever                     extrair may replace files that already exist
 //
+// Built with DAD_SEM_CHAVE_DO_JOGO it is the engine's tool, installed for other projects: it knows no
+// game's key, so -chave is required.
+//
 // Packing is reproducible: the same folder gives the same bytes. Modders run the tool on their own
 // files, so it never leaves a file half-written nor reads beyond the folder it is given: the archive and
 // every extracted member are written to a temporary file in their own folder and renamed into place only
@@ -16,7 +19,9 @@
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/plataforma.h"
+#ifndef DAD_SEM_CHAVE_DO_JOGO
 #include "principal/chave_recursos.h"
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -35,8 +40,13 @@
 
 namespace fs = std::filesystem;
 
+#ifdef DAD_SEM_CHAVE_DO_JOGO
+#define DAD_CHAVE_PADRAO "obrigatoria"
+#else
 // The game's key, the default: a build setting.
 static const unsigned char DAD_CHAVE_DO_JOGO[16] = {PRINCIPAL_CHAVE_BYTES};
+#define DAD_CHAVE_PADRAO "padrao: a chave do jogo"
+#endif
 static const char* const DAD_USO =
     "uso:\n"
     "  dad empacotar <pasta> <arquivo.dad>      empacota cada arquivo comum da pasta, em ordem de nome\n"
@@ -45,7 +55,7 @@ static const char* const DAD_USO =
     "  dad extrair <arquivo.dad> <pasta> [membro]\n"
     "  dad verificar <arquivo.dad>              confere cada camada e le cada membro ate o fim\n"
     "opcoes:\n"
-    "  -chave <texto>                           os 16 primeiros bytes do texto; padrao: a chave do jogo\n"
+    "  -chave <texto>                           os 16 primeiros bytes do texto; " DAD_CHAVE_PADRAO "\n"
     "  -sobrescrever                            extrair substitui arquivos que ja existem na pasta\n";
 
 static const unsigned DAD_PEDACO = 1 << 20; // bytes per read or write
@@ -652,7 +662,12 @@ static int DAD_empacotar(const std::string& pasta, const std::string& destino) {
 }
 
 int main(int argc, char** argv) {
+#ifdef DAD_SEM_CHAVE_DO_JOGO
+    bool comChave = false;
+#else
     memcpy(DAD_chave, DAD_CHAVE_DO_JOGO, 16);
+    bool comChave = true;
+#endif
     bool substituir = false;
     std::vector<std::string> args;
     for (int i = 1; i < argc; i++) {
@@ -662,11 +677,16 @@ int main(int argc, char** argv) {
                 return 2;
             }
             memcpy(DAD_chave, argv[++i], 16);
+            comChave = true;
         } else if (strcmp(argv[i], "-sobrescrever") == 0) {
             substituir = true;
         } else {
             args.push_back(argv[i]);
         }
+    }
+    if (!comChave) {
+        fprintf(stderr, "dad: falta -chave <texto>, a chave do arquivo\n%s", DAD_USO);
+        return 2;
     }
     DAD_mascara = umask(0);
     umask(DAD_mascara);
