@@ -225,8 +225,12 @@ class ExemploCaixa : public ::testing::Test {
         if (chdir(pasta.c_str()) != 0) return;
         capturarSom();
 
+        // What `cmake --install build --component motor --prefix` runs, but for the manifest the
+        // top-level script leaves in the build folder.
         construido =
-            executar({CMAKE_BINARIO, "--install", PASTA_BUILD, "--component", "motor", "--prefix", prefixo},
+            executar({CMAKE_BINARIO, "-DCMAKE_INSTALL_COMPONENT=motor",
+                      "-DCMAKE_INSTALL_PREFIX=" + prefixo.string(), "-P",
+                      std::string(PASTA_BUILD) + "/cmake/motor/cmake_install.cmake"},
                      &relato) == 0 &&
             executar({CMAKE_BINARIO, "-S", EXEMPLO_FONTES, "-B", construcao,
                       "-DCMAKE_PREFIX_PATH=" + prefixo.string(), "-DCMAKE_CXX_COMPILER=" CXX_BINARIO},
