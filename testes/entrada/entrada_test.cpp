@@ -318,7 +318,9 @@ TEST_F(Entrada, UnknownSubscriptionHandlesGiveTheVectorsTexts) {
     }
 
     // Module 9 taken by someone else: the start is refused and sets nothing up.
+    fisica_finalizar();
     engine_iniciar(true);
+    ASSERT_EQ(fisica_iniciar('N', 1000), 1);
     engine_registrarModulo(ENGINE_MODULO_ENTRADA);
     EXPECT_EQ(entrada_iniciar('N', janela), 0);
     EXPECT_EQ(entrada_atualizar(), 0);

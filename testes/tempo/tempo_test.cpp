@@ -1,5 +1,6 @@
 #include "motor/engine.h"
 #include "motor/entidades.h"
+#include "motor/entrada.h"
 #include "motor/fisica.h"
 #include "motor/tempo.h"
 
@@ -43,8 +44,9 @@ class Tempo : public ::testing::Test {
         engine_iniciar(true);
         ASSERT_EQ(tempo_iniciar('N', 1000), 1);
         fisica_iniciar('N', 1000);
+        entrada_iniciar('N', nullptr);
         entidades_mudarRegistro([]() -> const char* { return nullptr; }); // no game content
-        entidades_iniciar('N');
+        ASSERT_EQ(entidades_iniciar('N'), nullptr);
         unsigned modelo = entidades_criarModelo(nullptr);
         entidades_modelo_criarFuncao(modelo, "a", registrarA);
         entidades_modelo_criarFuncao(modelo, "b", registrarB);
