@@ -169,4 +169,28 @@ TEST_F(Tempo, ChronometerKeepsItsPublishedNumbers) {
     EXPECT_EQ(engine_propriedade_pegarValor(8, 1, 1, cronometro, nullptr), 40);
 }
 
+// The end destroys every event and chronometer: none fires afterwards and none can be made; a new engine
+// starts the module again.
+TEST_F(Tempo, EndingTheModuleDestroysItsEventsAndItStartsAgain) {
+    tempo_criarEvento(entidade, "a", 0);
+    tempo_criarEvento(entidade, "b", 5);
+    tempo_criarCronometro();
+    ASSERT_EQ(tempo_pegarQuantidadeEventos(), 2u);
+
+    EXPECT_EQ(tempo_finalizar(), 1);
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), 0u);
+    EXPECT_EQ(engine_pegarIniciado(ENGINE_MODULO_TEMPO), 'N');
+    tempo_avancar(10);
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_EQ(tempo_criarEvento(entidade, "a", 0), 0u);
+    EXPECT_EQ(tempo_criarCronometro(), 0u);
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), 0u);
+
+    engine_iniciar(true);
+    ASSERT_EQ(tempo_iniciar('N', 1000), 1);
+    EXPECT_EQ(tempo_criarEvento(entidade, "a", 0), 1u);
+    EXPECT_EQ(tempo_criarCronometro(), 1u);
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), 1u);
+}
+
 } // namespace
