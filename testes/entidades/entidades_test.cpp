@@ -1,8 +1,8 @@
 #include "falhas/alocacao.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
-#include "motor/fisica.h"
 #include "motor/entrada.h"
+#include "motor/fisica.h"
 #include "motor/tempo.h"
 
 #include <gtest/gtest.h>
