@@ -98,9 +98,11 @@ const char* contarRegistro() {
     return nullptr;
 }
 
-// Every case's process: no sound device to find, and a registration that only counts its runs.
+// Every case's process: no sound device to find, the game's archive named, and a registration that only
+// counts its runs.
 void prepararProcesso() {
     setenv("ALSOFT_DRIVERS", "null", 1);
+    principal_nomearRecursos();
     entidades_mudarRegistro(contarRegistro);
 }
 
