@@ -20,7 +20,9 @@ void arquivo_iniciar(char log) {
     ARQUIVO_logar("Iniciando m\xf3"
                   "dulo de arquivo",
                   -1);
-    const char* erro = engine_registrarModulo(ENGINE_MODULO_ARQUIVO);
+    const char* erro = engine_pegarIniciado(ENGINE_MODULO_ENGINE) == 'S'
+                           ? engine_registrarModulo(ENGINE_MODULO_ARQUIVO)
+                           : "o modulo engine deve ser iniciado antes do de arquivo";
     if (erro) {
         ARQUIVO_logar("Falha ao iniciar m\xf3"
                       "dulo de arquivo",
@@ -29,6 +31,7 @@ void arquivo_iniciar(char log) {
         engine_mudarFalhaInicio(ENGINE_MODULO_ARQUIVO, erro); // for the program to print
         return;
     }
+    engine_mudarIniciado(ENGINE_MODULO_ARQUIVO, 'S');
     ARQUIVO_logar("M\xf3"
                   "dulo de arquivo iniciado com sucesso",
                   -1);
@@ -37,6 +40,7 @@ void arquivo_iniciar(char log) {
 void arquivo_atualizar() {}
 
 void arquivo_finalizar() {
+    engine_mudarIniciado(ENGINE_MODULO_ARQUIVO, 'N');
     ARQUIVO_logar("Finalizando m\xf3"
                   "dulo de arquivo",
                   -1);

@@ -37,7 +37,7 @@ constexpr char LISTA_INVALIDA[] = "Lista invalida";
 // object and closed with the last.
 struct AUDIO_Dispositivo : sf::AlResource {};
 
-_audio_estado AUDIO = {'N', 'N', 'N', {}, 0, 0, nullptr, {}, 1000, 'N', {}};
+_audio_estado AUDIO = {'N', 'N', 'N', {}, 0, 0, nullptr, {}, 1000, 'N', {}, nullptr};
 
 int AUDIO_logar(const char* texto, int valor) {
     engine_logar(AUDIO.log, "AUDIO - %s", texto, valor);
@@ -75,7 +75,7 @@ static void AUDIO_avisarRecurso(const char* falta, const char* nome, const std::
 // Sounds the list found damaged after they opened (on its own threads), named here on the main thread.
 static void AUDIO_avisarDanos(sf::Lista* l) {
     for (const _audio_dano& dano : l->pegarDanos())
-        AUDIO_avisarRecurso("Som danificado no arquivo de recursos", dano.nome.c_str(), dano.motivo);
+        AUDIO_avisarRecurso(AUDIO_ITEM_DANIFICADO, dano.nome.c_str(), dano.motivo);
 }
 
 // The stream factory of every list: members of the resource archive.
@@ -233,8 +233,11 @@ int audio_iniciar(char log) {
     AUDIO_logar("Iniciando m\xF3"
                 "dulo de audio",
                 -1);
+    if (engine_pegarIniciado(ENGINE_MODULO_ENGINE) != 'S')
+        return AUDIO_recusarInicio("o modulo engine deve ser iniciado antes do de audio");
     if (const char* erro = engine_registrarModulo(M)) return AUDIO_recusarInicio(erro);
     AUDIO.relogio = 0;
+    AUDIO.falhaItem = nullptr;
     // A mute never outlives its run.
     bool mudo = AUDIO.mudo == 'S';
     AUDIO.mudo = 'N';
@@ -250,6 +253,7 @@ int audio_iniciar(char log) {
     }
     if (mudo) AUDIO_aplicarVolumeGlobal();
     AUDIO.ativo = 'S';
+    engine_mudarIniciado(M, 'S');
     AUDIO_logar("M\xF3"
                 "dulo de audio iniciado com sucesso",
                 -1);
@@ -317,6 +321,7 @@ int audio_finalizar() {
             audio_destruirLista(h);
     }
     AUDIO.ativo = 'N';
+    engine_mudarIniciado(M, 'N');
     AUDIO_semDispositivo([] { delete AUDIO.dispositivo; });
     AUDIO.dispositivo = nullptr;
     AUDIO.semSom = 'N';
@@ -328,6 +333,7 @@ int audio_finalizar() {
 // ---------------------------------------------------------------------------------------------------
 
 unsigned int audio_criarLista() {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     AUDIO_logar("Criando lista", -1);
     if (AUDIO.ativo != 'S') return 0;
     AUDIO_avisarSemSom();
@@ -350,22 +356,43 @@ unsigned int audio_criarLista() {
     return h;
 }
 
+const char* audio_lista_pegarFalhaItem() {
+    return AUDIO.falhaItem;
+}
+
+// The result is 0 for the first item as for a failure, so the failure is kept beside it
+// (audio_lista_pegarFalhaItem). A program's mistake (no module, no list, no name) is refused on the
+// standard error stream; a sound the archive lacks or cannot play is named there once.
 int audio_lista_adicionarItem(unsigned int lista, char* nome, long inicio, long fim) {
+    AUDIO.falhaItem = nullptr;
+    if (engine_exigirInicio(M, __func__) != 'S') {
+        AUDIO.falhaItem = AUDIO_ITEM_SEM_MODULO;
+        return 0;
+    }
     AUDIO_logar("Adicionando som na lista", static_cast<int>(lista));
     AUDIO_logar(nome ? nome : "", static_cast<int>(inicio));
     AUDIO_logar("...at\xE9", static_cast<int>(fim));
     sf::Lista* l = AUDIO_pegarLista(lista);
     if (!l) {
         AUDIO_logar("Erro: Lista inv\xE1lida", static_cast<int>(lista));
+        AUDIO.falhaItem = AUDIO_ITEM_LISTA_INVALIDA;
+        engine_recusarChamada("AUDIO - audio_lista_adicionarItem com lista invalida");
+        return 0;
+    }
+    if (!nome) {
+        AUDIO_logar("Erro: Som inexistente", static_cast<int>(lista));
+        AUDIO.falhaItem = AUDIO_ITEM_SEM_NOME;
+        engine_recusarChamada("AUDIO - audio_lista_adicionarItem sem nome");
         return 0;
     }
     // The member is opened once here only to learn whether the archive has it.
-    Recurso* recurso = nome ? plataforma_pegarRecurso(nome) : nullptr;
+    Recurso* recurso = plataforma_pegarRecurso(nome);
     bool existe = recurso && recurso->getSize() > 0;
     delete recurso;
     if (!existe) {
         AUDIO_logar("Erro: Som inexistente", static_cast<int>(lista));
-        AUDIO_avisarRecurso("Som ausente do arquivo de recursos", nome, "");
+        AUDIO_avisarRecurso(AUDIO_ITEM_AUSENTE, nome, "");
+        AUDIO.falhaItem = AUDIO_ITEM_AUSENTE;
         return 0;
     }
     std::string motivo;
@@ -374,7 +401,8 @@ int audio_lista_adicionarItem(unsigned int lista, char* nome, long inicio, long 
         [&] { indice = l->adicionarItem(nome, inicio, inicio < fim ? fim - inicio : 0, &motivo); });
     if (indice < 0) {
         AUDIO_logar("Erro ao adicionar som", static_cast<int>(lista));
-        AUDIO_avisarRecurso("Som danificado no arquivo de recursos", nome, motivo);
+        AUDIO_avisarRecurso(AUDIO_ITEM_DANIFICADO, nome, motivo);
+        AUDIO.falhaItem = AUDIO_ITEM_DANIFICADO;
         return 0;
     }
     AUDIO_avisarDanos(l); // a file cut short plays up to the cut
@@ -447,11 +475,13 @@ int audio_pegarVolumeGlobal() {
 // ---------------------------------------------------------------------------------------------------
 
 unsigned int audio_configurarLista() {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     AUDIO_logar("Configurando lista", -1);
     return AUDIO_Configuracoes::criar();
 }
 
 unsigned int audio_config_criarPonto(unsigned int config, unsigned int destino, long acao) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     AUDIO_logar("Criando ponto para a configura\xE7\xE3o de lista", static_cast<int>(config));
     return AUDIO_Configuracoes::criarPonto(config, destino, acao);
 }

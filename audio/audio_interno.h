@@ -23,6 +23,7 @@ struct _audio_estado {
     long volumeGlobal;              // the global volume to give back when unmuted, 0..1000
     char mudo;                      // 'S' while every sound is muted (audio_mudarMudo)
     std::vector<unsigned> pausadas; // lists audio_mudarPausa paused, to play again on resuming
+    const char* falhaItem;          // why the last audio_lista_adicionarItem added nothing; null when it did
 };
 
 extern _audio_estado AUDIO;

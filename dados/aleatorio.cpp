@@ -51,6 +51,7 @@ const char* DADOS_numeroAleatorio_mudarValor(unsigned, long) {
 }
 
 unsigned dados_criarNumeroAleatorio(long minimo, long maximo) {
+    if (engine_exigirInicio(ENGINE_MODULO_DADOS, __func__) != 'S') return 0;
     if (maximo < minimo) {
         DADOS_logar("Limites inv\xE1lidos na cria\xE7\xE3o de n\xFAmero aleat\xF3rio", -1);
         return 0;

@@ -37,6 +37,8 @@ const char* dados_iniciar(char log) {
     DADOS_logar("Iniciando m\xF3"
                 "dulo de dados",
                 -1);
+    if (engine_pegarIniciado(ENGINE_MODULO_ENGINE) != 'S')
+        return DADOS_recusarInicio("o modulo engine deve ser iniciado antes do de dados");
     if (const char* erro = engine_registrarModulo(ENGINE_MODULO_DADOS)) return DADOS_recusarInicio(erro);
     DADOS.tempo = 0;
     DADOS.valores = engine_criarVetorPersistente(ENGINE_MODULO_DADOS);
@@ -45,6 +47,7 @@ const char* dados_iniciar(char log) {
     if (!DADOS.valores || !DADOS.donos || !DADOS.aleatorios)
         return DADOS_recusarInicio(ENGINE_MEMORIA_INSUFICIENTE);
     if (const char* erro = DADOS_registrarModelos()) return DADOS_recusarInicio(erro);
+    engine_mudarIniciado(ENGINE_MODULO_DADOS, 'S');
     DADOS_logar("M\xF3"
                 "dulo de dados iniciado com sucesso",
                 -1);
@@ -65,6 +68,7 @@ int dados_atualizar(int passo) {
 }
 
 int dados_finalizar() {
+    engine_mudarIniciado(ENGINE_MODULO_DADOS, 'N');
     return 0;
 }
 
@@ -73,6 +77,7 @@ int dados_finalizar() {
 // ---------------------------------------------------------------------------------------------------
 
 unsigned dados_configurarVariavel() {
+    if (engine_exigirInicio(ENGINE_MODULO_DADOS, __func__) != 'S') return 0;
     DADOS_logar("Configurando variavel", -1);
     return engine_criarConfig(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL);
 }
@@ -89,6 +94,7 @@ const char* dados_config_passarTempo(unsigned config, long tempo) {
 }
 
 unsigned dados_config_criarPonto(unsigned config, unsigned destino, long acao) {
+    if (engine_exigirInicio(ENGINE_MODULO_DADOS, __func__) != 'S') return 0;
     DADOS_logar("Criando ponto para a configura\xE7\xE3o de variavel", config);
     return engine_config_criarPonto(ENGINE_MODULO_DADOS, DADOS_MODELO_VARIAVEL, config, destino, acao);
 }

@@ -154,16 +154,21 @@ const char* ENGINE_liberarAplicada(_engine_modelo* registro, unsigned aplicada);
 
 // Module numbers the start-failure record has room for.
 enum { ENGINE_MODULOS_MAXIMO = 15 };
+// Bytes kept of the last refused call's text, its terminating zero included.
+enum { ENGINE_RECUSA_MAXIMO = 160 };
 
-// The core's whole state, reset by engine_iniciar.
+// The core's whole state, reset by engine_iniciar (the refused texts already said excepted).
 struct _engine_estado {
     _engine_vetorPonteiro modulos;     // of _engine_modulo, by module number
     _engine_vetorPersistente recursos; // of _engine_recurso; handles are positions
     bool iniciado;                     // as given to engine_iniciar; kept, not used
     unsigned long geracaoGerencia;     // counts every position becoming managed or unmanaged
     const char* falhasInicio[ENGINE_MODULOS_MAXIMO + 1]; // by module number: why its start failed
-    _engine_chamador chamador;     // the entities module's call by name; null before it starts
-    _engine_observador observador; // told of every write reaching a setter; null when none watches
+    char iniciados[ENGINE_MODULOS_MAXIMO + 1];           // by module number: 'S' from its start to its end
+    char recusada[ENGINE_RECUSA_MAXIMO];                 // the last refused call; empty for none
+    _engine_vetorPonteiro recusadas; // heap copies of every text refused in the process, each said once
+    _engine_chamador chamador;       // the entities module's call by name; null before it starts
+    _engine_observador observador;   // told of every write reaching a setter; null when none watches
 };
 
 extern _engine_estado ENGINE;

@@ -85,9 +85,14 @@ const char* engine_iniciar(bool iniciado) {
     ENGINE.geracaoGerencia++;
     for (const char*& falha : ENGINE.falhasInicio)
         falha = nullptr;
+    for (char& iniciado : ENGINE.iniciados)
+        iniciado = 'N';
+    ENGINE.recusada[0] = '\0';
     ENGINE.chamador = nullptr;
     ENGINE.observador = nullptr;
-    return engine_registrarModulo(ENGINE_MODULO_ENGINE);
+    const char* erro = engine_registrarModulo(ENGINE_MODULO_ENGINE);
+    if (!erro) engine_mudarIniciado(ENGINE_MODULO_ENGINE, 'S');
+    return erro;
 }
 
 // ---------------------------------------------------------------------------------------------------

@@ -2,8 +2,8 @@
 //
 // Depends on the engine core (persistent vectors, name indexes, the dispatcher it installs for the modules
 // below), the physics module (every entity has a body), and the time and input modules, whose events and
-// subscriptions in an entity's name end with it. The game's content is registered from above,
-// through entidades_mudarRegistro.
+// subscriptions in an entity's name end with it: all four start before it. The game's content is
+// registered from above, through entidades_mudarRegistro.
 #include "motor/entidades.h"
 
 #include "motor/engine.h"
@@ -69,6 +69,17 @@ const char* ENTIDADES_registrar() {
     return erro;
 }
 
+// What an entity is made of and ended with: modules that must be started first, in the program's order.
+const struct {
+    unsigned modulo;
+    const char* motivo; // the start's refusal without it
+} ENTIDADES_ANTES[] = {
+    {ENGINE_MODULO_ENGINE, "o modulo engine deve ser iniciado antes do de entidades"},
+    {ENGINE_MODULO_TEMPO, "o modulo de tempo deve ser iniciado antes do de entidades"},
+    {ENGINE_MODULO_FISICA, "o modulo de fisica deve ser iniciado antes do de entidades"},
+    {ENGINE_MODULO_ENTRADA, "o modulo de entrada deve ser iniciado antes do de entidades"},
+};
+
 } // namespace
 
 const char* entidades_iniciar(char log) {
@@ -76,6 +87,12 @@ const char* entidades_iniciar(char log) {
     ENTIDADES_logar("Iniciando m\xF3"
                     "dulo de entidades",
                     -1);
+    for (const auto& antes : ENTIDADES_ANTES)
+        if (engine_pegarIniciado(antes.modulo) != 'S') {
+            ENTIDADES_logar(antes.motivo, -1);
+            engine_mudarFalhaInicio(ENGINE_MODULO_ENTIDADES, antes.motivo);
+            return antes.motivo;
+        }
     if (const char* erro = engine_registrarModulo(ENGINE_MODULO_ENTIDADES))
         return engine_comporErro("N\xE3o foi possivel registrar o modulo de entidades: ", erro);
     ENTIDADES.modelos = engine_criarVetorPersistente(ENGINE_MODULO_ENTIDADES);
@@ -88,6 +105,8 @@ const char* entidades_iniciar(char log) {
     }
     // Timed events, collisions and input call entity functions from below, through the engine.
     engine_mudarChamador(entidades_entidade_chamarFuncao);
+    // Started before the registration, which makes the models and the first entities.
+    engine_mudarIniciado(ENGINE_MODULO_ENTIDADES, 'S');
     if (const char* erro = ENTIDADES_registrar()) return erro;
     ENTIDADES_logar("M\xF3"
                     "dulo de entidades iniciado com sucesso",
@@ -96,6 +115,7 @@ const char* entidades_iniciar(char log) {
 }
 
 unsigned entidades_criarModelo(_entidades_funcao inicio) {
+    if (engine_exigirInicio(ENGINE_MODULO_ENTIDADES, __func__) != 'S') return 0;
     _entidades_modelo* m = (_entidades_modelo*)malloc(sizeof(_entidades_modelo));
     if (!m) return 0;
     m->inicio = inicio;
@@ -114,6 +134,7 @@ unsigned entidades_criarModelo(_entidades_funcao inicio) {
 }
 
 const char* entidades_modelo_criarFuncao(unsigned modelo, const char* nome, _entidades_funcao funcao) {
+    if (engine_exigirInicio(ENGINE_MODULO_ENTIDADES, __func__) != 'S') return "Modelo invalido";
     _entidades_modelo* m = ENTIDADES_modelo(modelo);
     if (!m) return "Modelo invalido";
     if (!nome) return "Funcao invalida";
@@ -125,6 +146,7 @@ const char* entidades_modelo_criarFuncao(unsigned modelo, const char* nome, _ent
 }
 
 unsigned entidades_criarEntidade(unsigned modelo, long x, long y) {
+    if (engine_exigirInicio(ENGINE_MODULO_ENTIDADES, __func__) != 'S') return 0;
     _entidades_modelo* m = ENTIDADES_modelo(modelo);
     if (!m) return 0;
     _entidades_entidade* e = (_entidades_entidade*)malloc(sizeof(_entidades_entidade));
@@ -212,5 +234,6 @@ bool entidades_mudarRegistroPadrao(_entidades_registro registrar) {
 }
 
 unsigned entidades_finalizar() {
+    engine_mudarIniciado(ENGINE_MODULO_ENTIDADES, 'N');
     return 0;
 }

@@ -1,10 +1,10 @@
 // Input module: every event of the game window, and every event a test or the fixed-step harness hands
 // in, becomes a call of the entity functions subscribed to its kind. Body 1 follows the mouse pointer.
 //
-// Depends on the engine core (registry, persistent vectors, property writes), the entities module
-// (calls by name), the physics module (body 1), the video module (window size), the platform module
-// (clipboard, a window destroyed from outside) and SFML's window module (events, keyboard, mouse and
-// joystick state).
+// Depends on the engine core (registry, persistent vectors, property writes, calls of entity functions
+// by name) and the physics module (body 1), both started first, the video module (window size), the
+// platform module (clipboard, a window destroyed from outside) and SFML's window module (events,
+// keyboard, mouse and joystick state).
 // Log texts are Windows-1252 bytes, as every module's.
 #include "motor/entrada.h"
 
@@ -456,6 +456,11 @@ int entrada_iniciar(char logar, sf::RenderWindow* janela) {
     ENTRADA_logar("Iniciando m\xF3"
                   "dulo de entrada",
                   -1);
+    // Body 1 is the physics module's.
+    if (engine_pegarIniciado(ENGINE_MODULO_ENGINE) != 'S')
+        return ENTRADA_recusarInicio("o modulo engine deve ser iniciado antes do de entrada");
+    if (engine_pegarIniciado(ENGINE_MODULO_FISICA) != 'S')
+        return ENTRADA_recusarInicio("o modulo de fisica deve ser iniciado antes do de entrada");
     if (const char* erro = engine_registrarModulo(M)) return ENTRADA_recusarInicio(erro);
     ENTRADA.janela = janela;
     // Before any entity, so entities start at 2. The window is not open yet: the body starts at (0, 0)
@@ -473,10 +478,32 @@ int entrada_iniciar(char logar, sf::RenderWindow* janela) {
     ENTRADA.texto.clear();
     ENTRADA.ponteiroEntregue = 'N';
     ENTRADA.ativo = 'S';
+    engine_mudarIniciado(M, 'S');
     ENTRADA_logar("M\xF3"
                   "dulo de entrada iniciado com sucesso",
                   -1);
     return 1;
+}
+
+int entrada_finalizar() {
+    // The pointer's body goes with the module that made it, while the world is still there to leave.
+    if (ENTRADA.ativo == 'S' && engine_pegarIniciado(ENGINE_MODULO_FISICA) == 'S')
+        fisica_destruirCorpo(PONTEIRO);
+    for (unsigned lista : ENTRADA.listas) {
+        for (unsigned h = engine_vetorPersistente_pegarTamanho(M, lista); h >= 1; h--)
+            engine_vetorPersistente_removerPosicao(M, lista, h); // frees the record and its name
+        engine_destruirVetorPersistente(M, lista);
+    }
+    ENTRADA_esquecer();
+    engine_mudarIniciado(M, 'N');
+    return 1;
+}
+
+unsigned entrada_pegarQuantidadeInscricoes() {
+    unsigned quantidade = 0;
+    for (unsigned lista : ENTRADA.listas)
+        quantidade += engine_vetorPersistente_pegarQuantidade(M, lista);
+    return quantidade;
 }
 
 int entrada_atualizar() {
@@ -544,6 +571,7 @@ int entrada_fechar() {
 // ---------------------------------------------------------------------------------------------------
 
 unsigned entrada_criarEventoFechar(unsigned entidade, const char* funcao) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     return ENTRADA_inscrever(ENTRADA_FECHAR, entidade, funcao);
 }
 const char* entrada_destruirEventoFechar(unsigned evento) {
@@ -562,36 +590,42 @@ unsigned entrada_cancelarInscricoes(unsigned entidade) {
 }
 
 unsigned entrada_criarEventoFoco(unsigned entidade, const char* funcao) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     return ENTRADA_inscrever(ENTRADA_FOCO, entidade, funcao);
 }
 const char* entrada_destruirEventoFoco(unsigned evento) {
     return ENTRADA_desinscrever(ENTRADA_FOCO, evento);
 }
 unsigned entrada_criarEventoTexto(unsigned entidade, const char* funcao) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     return ENTRADA_inscrever(ENTRADA_TEXTO, entidade, funcao);
 }
 const char* entrada_destruirEventoTexto(unsigned evento) {
     return ENTRADA_desinscrever(ENTRADA_TEXTO, evento);
 }
 unsigned entrada_criarEventoPressionar(unsigned entidade, const char* funcao) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     return ENTRADA_inscrever(ENTRADA_PRESSIONAR, entidade, funcao);
 }
 const char* entrada_destruirEventoPressionar(unsigned evento) {
     return ENTRADA_desinscrever(ENTRADA_PRESSIONAR, evento);
 }
 unsigned entrada_criarEventoSoltar(unsigned entidade, const char* funcao) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     return ENTRADA_inscrever(ENTRADA_SOLTAR, entidade, funcao);
 }
 const char* entrada_destruirEventoSoltar(unsigned evento) {
     return ENTRADA_desinscrever(ENTRADA_SOLTAR, evento);
 }
 unsigned entrada_criarEventoEixo(unsigned entidade, const char* funcao) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     return ENTRADA_inscrever(ENTRADA_EIXO, entidade, funcao);
 }
 const char* entrada_destruirEventoEixo(unsigned evento) {
     return ENTRADA_desinscrever(ENTRADA_EIXO, evento);
 }
 unsigned entrada_criarEventoDispositivos(unsigned entidade, const char* funcao) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     return ENTRADA_inscrever(ENTRADA_DISPOSITIVOS, entidade, funcao);
 }
 const char* entrada_destruirEventoDispositivos(unsigned evento) {

@@ -325,6 +325,7 @@ static unsigned FISICA_desfazerCorpo(_fisica_corpo* c, unsigned entidade) {
 }
 
 unsigned fisica_criarCorpo(unsigned entidade, long x, long y) {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     if (fisica_corpo(entidade)) {
         FISICA_logar("Corpo j\xE1 existe para entidade", entidade);
         return 0;
@@ -397,11 +398,13 @@ const char* fisica_destruirCorpo(unsigned entidade) {
 }
 
 unsigned fisica_configurarCorpo() {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     FISICA_logar("Configurando corpo", -1);
     return FISICA_ConfiguracoesCorpo::criar();
 }
 
 unsigned fisica_config_criarPonto(unsigned config, unsigned destino, long acao) {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     FISICA_logar("Criando ponto para a configura\xE7\xE3o de corpo", config);
     return FISICA_ConfiguracoesCorpo::criarPonto(config, destino, acao);
 }

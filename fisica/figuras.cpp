@@ -204,6 +204,7 @@ const char* FISICA_registrarPropriedadesFigura() {
 }
 
 unsigned fisica_criarRetangulo(int largura, int altura) {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     if (largura <= 0 || altura <= 0) {
         FISICA_logar("Dimensoes incorretas ao criar quadrilatero", -1);
         return 0;
@@ -214,6 +215,7 @@ unsigned fisica_criarRetangulo(int largura, int altura) {
 }
 
 unsigned fisica_criarCirculo(unsigned raio) {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     if (raio == 0) {
         FISICA_logar("Raio incorreto ao criar circulo", -1);
         return 0;
@@ -223,6 +225,7 @@ unsigned fisica_criarCirculo(unsigned raio) {
 }
 
 unsigned fisica_criarLinha(int x1, int y1, int x2, int y2) {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     // Lengthened by a pixel at each end, away from the other end, and two pixels thick.
     btScalar s = x1 - x2 < 0 ? -1 : 1;
     btScalar X1 = (btScalar)(x1 * 0.1), Y1 = (btScalar)(y1 * 0.1);
@@ -234,6 +237,7 @@ unsigned fisica_criarLinha(int x1, int y1, int x2, int y2) {
 }
 
 unsigned fisica_criarPoligono() {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     return FISICA_guardarFigura(FISICA_POLIGONO, new btConvexHullShape(), "Erro ao criar poligono");
 }
 
@@ -275,11 +279,13 @@ const char* fisica_destruirFigura(unsigned figura) {
 }
 
 unsigned fisica_configurarFigura() {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     FISICA_logar("Configurando figura", -1);
     return FISICA_ConfiguracoesFigura::criar();
 }
 
 unsigned fisica_configFigura_criarPonto(unsigned config, unsigned destino, long acao) {
+    if (engine_exigirInicio(ENGINE_MODULO_FISICA, __func__) != 'S') return 0;
     FISICA_logar("Criando ponto para a configura\xE7\xE3o de figura", config);
     return FISICA_ConfiguracoesFigura::criarPonto(config, destino, acao);
 }

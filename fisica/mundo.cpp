@@ -115,6 +115,8 @@ int fisica_iniciar(char logar, int taxa) {
                  "dulo de f\xED"
                  "sica",
                  -1);
+    if (engine_pegarIniciado(ENGINE_MODULO_ENGINE) != 'S')
+        return FISICA_recusarInicio("o modulo engine deve ser iniciado antes do de fisica");
     if (const char* erro = engine_registrarModulo(ENGINE_MODULO_FISICA)) return FISICA_recusarInicio(erro);
     FISICA.colisaoAtual = 0;
     btAlignedAllocSetCustom(FISICA_alocar, free);
@@ -130,6 +132,7 @@ int fisica_iniciar(char logar, int taxa) {
     FISICA.noPasso = false;
     FISICA.adiadas.clear();
     if (const char* erro = FISICA_criarColecoes()) return FISICA_recusarInicio(erro);
+    engine_mudarIniciado(ENGINE_MODULO_FISICA, 'S');
     FISICA_logar("M\xF3"
                  "dulo de f\xED"
                  "sica iniciado com sucesso",
@@ -196,6 +199,7 @@ int fisica_atualizar(int passo) {
 }
 
 int fisica_finalizar() {
+    engine_mudarIniciado(ENGINE_MODULO_FISICA, 'N');
     delete FISICA.mundo;
     delete FISICA.solucionador;
     delete FISICA.despachante;

@@ -123,8 +123,13 @@ const char* plataforma_iniciar(char log) {
                      -1);
     arquivo_fecharArquivos(PLATAFORMA.recursos);
     PLATAFORMA.recursos = 0;
-    if (PLATAFORMA.caminho.empty()) {
+    // The archive's layers keep their records in the file module's vectors: without it every archive
+    // would read as damaged.
+    if (engine_pegarIniciado(ENGINE_MODULO_ARQUIVO) != 'S')
+        PLATAFORMA.motivo = "o modulo de arquivo deve ser iniciado antes do de plataforma";
+    else if (PLATAFORMA.caminho.empty())
         PLATAFORMA.motivo = PLATAFORMA_SEM_RECURSOS;
+    if (PLATAFORMA.motivo) {
         PLATAFORMA_logar(PLATAFORMA_ERRO_RECURSOS, -1);
         PLATAFORMA_logar(PLATAFORMA.motivo, -1);
         return PLATAFORMA_ERRO_RECURSOS;

@@ -190,13 +190,16 @@ void principal_atualizar(int passo) {
     principal_gravarFimDoQuadro();
 }
 
+// The starts' mirror, but for the platform module.
 void principal_finalizar(bool jogou) {
     if (jogou) entidades_finalizar();
     arquivo_finalizar();
+    entrada_finalizar();
     dados_finalizar();
     audio_finalizar();
     video_finalizar();
     fisica_finalizar();
+    tempo_finalizar();
     plataforma_finalizar(); // last: the fonts and the music read from the archive until they are gone
 }
 

@@ -1,6 +1,6 @@
 // Time module: the frame clock. Each frame measures the wall clock, waits out the rest of a tick if
 // needed, turns whole ticks into game time (keeping the sub-tick carry), and fires due timed events.
-// Depends on the engine core (vectors, registry) and the entities module (calls by name).
+// Depends on the engine core (vectors, registry, calls of entity functions by name), started first.
 #include "motor/tempo.h"
 
 #include "motor/engine.h"
@@ -111,6 +111,8 @@ static int TEMPO_recusarInicio(const char* erro) {
 
 int tempo_iniciar(char log, unsigned taxa) {
     TEMPO.log = log;
+    if (engine_pegarIniciado(ENGINE_MODULO_ENGINE) != 'S')
+        return TEMPO_recusarInicio("o modulo engine deve ser iniciado antes do de tempo");
     if (const char* erro = engine_registrarModulo(M)) return TEMPO_recusarInicio(erro);
     if (taxa == 0) taxa = 1000;
     if (!TEMPO.relogio.ler) tempo_mudarRelogio(nullptr);
@@ -131,7 +133,18 @@ int tempo_iniciar(char log, unsigned taxa) {
     if (!erro)
         erro = engine_registrarPropriedade(M, TEMPO_MODELO_CRONOMETRO, TEMPO_CRONOMETRO_TEMPO,
                                            TEMPO_cronometro_pegarTempo, TEMPO_cronometro_mudarTempo, 'S');
-    return erro ? TEMPO_recusarInicio(erro) : 1;
+    if (erro) return TEMPO_recusarInicio(erro);
+    engine_mudarIniciado(M, 'S');
+    return 1;
+}
+
+int tempo_finalizar() {
+    tempo_descartarObjetos();
+    engine_destruirVetorPersistente(M, TEMPO.eventos);
+    engine_destruirVetorPersistente(M, TEMPO.cronometros);
+    TEMPO.eventos = TEMPO.cronometros = 0;
+    engine_mudarIniciado(M, 'N');
+    return 1;
 }
 
 unsigned tempo_aguardar() {
@@ -215,6 +228,7 @@ unsigned tempo_pegarVelocidade() {
 // ---------------------------------------------------------------------------------------------------
 
 unsigned tempo_criarEvento(unsigned entidade, const char* funcao, long atraso) {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     auto* evento = static_cast<_tempo_evento*>(calloc(1, sizeof(_tempo_evento)));
     if (!evento) return 0;
     evento->entidade = entidade;
@@ -251,6 +265,7 @@ unsigned tempo_cancelarEventos(unsigned entidade) {
 }
 
 unsigned tempo_criarCronometro() {
+    if (engine_exigirInicio(M, __func__) != 'S') return 0;
     auto* cronometro = static_cast<_tempo_cronometro*>(malloc(sizeof(_tempo_cronometro)));
     if (!cronometro) return 0;
     cronometro->inicio = TEMPO.atual;

@@ -24,6 +24,7 @@ static _video_animacao* VIDEO_pegarAnimacao(unsigned h) {
 }
 
 unsigned video_criarAnimacao(unsigned textura) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     _video_textura* t = VIDEO_pegarTextura(textura);
     if (!t) return 0;
     _video_impressao* impressao = static_cast<_video_impressao*>(calloc(1, sizeof(_video_impressao)));

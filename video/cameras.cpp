@@ -41,6 +41,7 @@ _video_referencia* VIDEO_pegarReferencia(unsigned referencia) {
 // ---------------------------------------------------------------------------------------------------
 
 unsigned video_criarCamera() {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     _video_camera* camera = static_cast<_video_camera*>(calloc(1, sizeof(_video_camera)));
     if (!camera) return 0;
     camera->zoom = 1000;
@@ -72,6 +73,7 @@ const char* video_destruirCamera(unsigned camera) {
 }
 
 unsigned video_criarReferencia(unsigned entidade) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     _video_referencia* referencia = static_cast<_video_referencia*>(calloc(1, sizeof(_video_referencia)));
     if (!referencia) return 0;
     referencia->entidade = entidade;

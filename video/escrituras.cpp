@@ -87,6 +87,7 @@ static const char* VIDEO_escritura_alvo(unsigned h, _video_impressao** impressao
 }
 
 unsigned video_criarEscritura(unsigned fonte, const char* texto, unsigned tamanho) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     _video_fonte* f = VIDEO_pegarFonte(fonte);
     if (!f || !texto) return 0;
     _video_escritura* e = static_cast<_video_escritura*>(calloc(1, sizeof(_video_escritura)));

@@ -342,6 +342,7 @@ static long VIDEO_impressao_pegarCor(_video_impressao* i) {
 // ---------------------------------------------------------------------------------------------------
 
 unsigned video_copiarImpressao(unsigned impressao) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     _video_impressao* origem = VIDEO_pegarImpressao(impressao);
     if (!origem) return 0;
     _video_impressao* copia = static_cast<_video_impressao*>(calloc(1, sizeof(_video_impressao)));
@@ -477,6 +478,7 @@ const char* VIDEO_registrarPropriedadesImpressao() {
 using VIDEO_Configuracoes = engine_configuracoes<ENGINE_MODULO_VIDEO, VIDEO_MODELO_IMPRESSAO>;
 
 unsigned video_configurarImpressao() {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     return VIDEO_Configuracoes::criar();
 }
 
@@ -490,6 +492,7 @@ const char* video_cancelarConfiguracaoImpressao(unsigned aplicada) {
 }
 
 unsigned video_configuracao_impressao_criarPonto(unsigned config, unsigned destino, long acao) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     return VIDEO_Configuracoes::criarPonto(config, destino, acao);
 }
 

@@ -18,6 +18,7 @@ _video_ligacao* VIDEO_pegarLigacao(unsigned ligacao) {
 }
 
 unsigned video_criarLigacao(unsigned entidadeA, unsigned entidadeB, unsigned impressao) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     _video_camada* camada = VIDEO_pegarCamada(VIDEO_CAMADA_INICIAL);
     _video_impressao* modelo = VIDEO_pegarImpressao(impressao);
     if (!camada || !modelo || fisica_existeCorpo(entidadeA) != 'S' || fisica_existeCorpo(entidadeB) != 'S')

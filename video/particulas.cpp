@@ -343,6 +343,7 @@ static _video_particulas* VIDEO_novoSistema() {
 }
 
 unsigned video_criarParticulas(unsigned impressao) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     _video_impressao* modelo = VIDEO_pegarImpressao(impressao);
     if (!modelo) return 0;
     _video_impressao* i = static_cast<_video_impressao*>(calloc(1, sizeof(_video_impressao)));

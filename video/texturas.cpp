@@ -321,6 +321,7 @@ unsigned VIDEO_inserirTextura(const char* caminho, sf::InputStream* fluxo, unsig
 }
 
 unsigned video_abrirImagem(const char* caminho, unsigned quadrosX, unsigned quadrosY) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     unsigned h = VIDEO_reusar(VIDEO.texturas, caminho);
     if (h) return h;
     if (sf::Image* decodificada = VIDEO_tomarAntecipada(caminho))
@@ -352,6 +353,7 @@ const char* video_destruirTextura(unsigned textura) {
 }
 
 unsigned video_abrirFonte(const char* caminho) {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') return 0;
     unsigned h = VIDEO_reusar(VIDEO.fontes, caminho);
     if (h) return h;
     Recurso* recurso = plataforma_pegarRecurso(const_cast<char*>(caminho)); // only read

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <sstream>
 
 _video_estado VIDEO = {};
@@ -65,6 +66,8 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
                 "dulo de v\xED"
                 "deo",
                 -1);
+    if (engine_pegarIniciado(ENGINE_MODULO_ENGINE) != 'S')
+        return VIDEO_recusarInicio("o modulo engine deve ser iniciado antes do de video");
     if (const char* erro = engine_registrarModulo(ENGINE_MODULO_VIDEO)) return VIDEO_recusarInicio(erro);
 
     sf::VideoMode desktop = janela ? sf::VideoMode::getDesktopMode() : sf::VideoMode(0, 0);
@@ -77,6 +80,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     VIDEO.cursorVisivel = 0;
     VIDEO.quadro = sf::FloatRect(0.f, 0.f, 1.f, 1.f);
     VIDEO.janela = janela;
+    VIDEO.falhaJanela = nullptr;
     VIDEO.ritmo.taxa = 0;
     VIDEO.ritmo.limitado = 'N';
     VIDEO.ritmo.medindo = 'N';
@@ -99,6 +103,7 @@ const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWind
     if (const char* erro = VIDEO_registrarPropriedades()) return VIDEO_recusarInicio(erro);
 
     VIDEO.tempoVideo = 0;
+    engine_mudarIniciado(ENGINE_MODULO_VIDEO, 'S');
     VIDEO_logar("M\xF3"
                 "dulo de v\xED"
                 "deo iniciado com sucesso",
@@ -153,15 +158,38 @@ void video_mudarTitulo(const char* titulo) {
     if (VIDEO.janela && VIDEO.janela->isOpen()) VIDEO.janela->setTitle(VIDEO.titulo);
 }
 
+const char* video_pegarFalhaJanela() {
+    return VIDEO.falhaJanela;
+}
+
+// The result stays 0 whatever happens, so a window that could not be made is said beside it: in
+// video_pegarFalhaJanela, and on the standard error stream.
 int video_criarJanela() {
+    if (engine_exigirInicio(ENGINE_MODULO_VIDEO, __func__) != 'S') {
+        VIDEO.falhaJanela = VIDEO_JANELA_SEM_MODULO;
+        return 0;
+    }
     VIDEO_logar("Criando janela com largura", static_cast<int>(VIDEO.larguraJanela));
     VIDEO_logar("... e altura", static_cast<int>(VIDEO.alturaJanela));
+    if (!VIDEO.janela) {
+        VIDEO.falhaJanela = VIDEO_JANELA_SEM_OBJETO;
+        engine_recusarChamada("VIDEO - video_criarJanela sem janela dada a video_iniciar");
+        return 0;
+    }
     sf::Uint32 estilo = VIDEO.telaCheia == 'S' ? sf::Style::Fullscreen : sf::Style::Default;
     VIDEO_ritmo_criarJanela([estilo] {
         VIDEO.janela->create(sf::VideoMode(static_cast<unsigned>(VIDEO.larguraJanela),
                                            static_cast<unsigned>(VIDEO.alturaJanela), 32),
                              VIDEO.titulo, estilo, sf::ContextSettings(0, 0, 0, 2, 0));
     });
+    if (!VIDEO.janela->isOpen()) {
+        // Not a mistake of the program's: said every time it happens.
+        VIDEO.falhaJanela = VIDEO_JANELA_NAO_ABRIU;
+        fprintf(stderr, "VIDEO - %s\n", VIDEO_JANELA_NAO_ABRIU);
+        fflush(stderr);
+        return 0;
+    }
+    VIDEO.falhaJanela = nullptr;
     // A window the size of the desktop starts at its corner; left to itself the X server may centre it
     // on a larger virtual screen and push part of it off the display.
     if (VIDEO.telaCheia != 'S') VIDEO.janela->setPosition(sf::Vector2i(0, 0));
@@ -230,6 +258,7 @@ char video_pegarDesenho() {
 }
 
 int video_finalizar() {
+    engine_mudarIniciado(ENGINE_MODULO_VIDEO, 'N');
     VIDEO_logar("Finalizando m\xF3"
                 "dulo de v\xED"
                 "deo",

@@ -110,6 +110,7 @@ struct _video_estado {
     const sf::Texture* loteTextura; // the picture they are of
     _video_icone icone;             // set on the window whenever it is created
     sf::Text* aviso;                // drawn over the dimmed picture (video_mudarAviso); null for none
+    const char* falhaJanela;        // why the last video_criarJanela opened no window; null when it did
 };
 
 extern _video_estado VIDEO;

@@ -298,25 +298,29 @@ static const struct {
 };
 // Places in that table (from 1), for the ends.
 enum {
+    CAIXA_TEMPO = 2,
     CAIXA_FISICA = 3,
     CAIXA_VIDEO = 4,
     CAIXA_AUDIO = 5,
     CAIXA_DADOS = 6,
+    CAIXA_ENTRADA = 7,
     CAIXA_ARQUIVO = 8,
     CAIXA_PLATAFORMA = 9,
     CAIXA_ENTIDADES = 10,
 };
 static const unsigned CAIXA_QUANTIDADE_MODULOS = sizeof CAIXA_MODULOS / sizeof *CAIXA_MODULOS;
 
-// Ends the first `iniciados` modules of the table that have an end, entities first (their objects reach
+// Ends the first `iniciados` modules of the table, the starts' mirror: entities first (their objects reach
 // into the other modules) and the platform last (sounds stream from its archive until the audio ends).
 static void CAIXA_finalizar(unsigned iniciados) {
     if (iniciados >= CAIXA_ENTIDADES) entidades_finalizar();
     if (iniciados >= CAIXA_ARQUIVO) arquivo_finalizar();
+    if (iniciados >= CAIXA_ENTRADA) entrada_finalizar();
     if (iniciados >= CAIXA_DADOS) dados_finalizar();
     if (iniciados >= CAIXA_AUDIO) audio_finalizar();
     if (iniciados >= CAIXA_VIDEO) video_finalizar();
     if (iniciados >= CAIXA_FISICA) fisica_finalizar();
+    if (iniciados >= CAIXA_TEMPO) tempo_finalizar();
     if (iniciados >= CAIXA_PLATAFORMA) plataforma_finalizar();
 }
 

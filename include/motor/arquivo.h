@@ -23,9 +23,11 @@ struct _arquivo {
 
 // --- Module lifecycle (module number 10) ---
 
-// Registers module 10. When the engine refuses it, the reason is in engine_pegarFalhaInicio.
+// Registers module 10, after the engine core. When it cannot (the engine core not started, or refusing
+// it), the reason is in engine_pegarFalhaInicio.
 void arquivo_iniciar(char log);
 void arquivo_atualizar();
+// The module is no longer started; open archives and streams stay the caller's.
 void arquivo_finalizar();
 
 // --- XZ layer: independent LZMA2 blocks of exactly 65,536 compressed bytes plus a size table ---

@@ -37,10 +37,10 @@ enum {
 
 // --- Module ---
 
-// Registers module 4 with its two models and opens the sound device. Without a device the game goes on
-// silently: one line on the standard error stream says so and lists then never play. 1, or 0 when it
-// could not start (the engine refused the module, or memory ran out), with the reason in
-// engine_pegarFalhaInicio.
+// Registers module 4 with its two models and opens the sound device, after the engine core. Without a
+// device the game goes on silently: one line on the standard error stream says so and lists then never
+// play. 1, or 0 when it could not start (the engine core not started or refusing the module, or memory
+// ran out), with the reason in engine_pegarFalhaInicio.
 int audio_iniciar(char log);
 // 'S' when the start found no sound device (none there, or no memory to open it): lists exist and take
 // every property but never play. 'N' otherwise.
@@ -49,20 +49,33 @@ char audio_pegarSemSom();
 // found damaged while playing (its data gives out before its end: the list goes on as at the item's end)
 // is named here, once, on the standard error stream. Returns 1.
 int audio_atualizar(int passo);
-// Destroys every list (their streaming and loading threads stop first) and closes the sound device.
-// Returns 1.
+// Destroys every list (their streaming and loading threads stop first) and closes the sound device; the
+// module is no longer started. Returns 1.
 int audio_finalizar();
 
 // --- Lists ---
 
+// Lists, list configurations and their points made before the module's start: 0, and the call is refused
+// on the standard error stream (engine_exigirInicio).
+
 // An empty list; its handle, or 0.
 unsigned int audio_criarLista();
 // Appends an item playing resource `nome` from `inicio` to `fim` ms of its file (to the end of the file
-// when fim <= inicio) and rewinds the list. Returns the new item's index counted from 0, or 0 when the
-// list does not exist, the archive has no such member, or the member is not sound (reported once by name
-// on the standard error stream). An Ogg member cut short is added, plays up to the cut, and is named once
-// as damaged. `nome` is not copied: it must outlive the list.
+// when fim <= inicio) and rewinds the list. Returns the new item's index counted from 0, or 0 when it
+// added nothing: audio_lista_pegarFalhaItem tells the two apart. A missing member or one that is not
+// sound is named once on the standard error stream; a call before the module's start, for a list that
+// does not exist or without a name is refused there (engine_recusarChamada). An Ogg member cut short is
+// added, plays up to the cut, and is named once as damaged. `nome` is not copied: it must outlive the
+// list.
 int audio_lista_adicionarItem(unsigned int lista, char* nome, long inicio, long fim);
+// Why the last audio_lista_adicionarItem added nothing, one of the texts below; null when it added its
+// item, and before any call.
+const char* audio_lista_pegarFalhaItem();
+inline constexpr const char* AUDIO_ITEM_SEM_MODULO = "Modulo de audio nao iniciado";
+inline constexpr const char* AUDIO_ITEM_LISTA_INVALIDA = "Lista invalida";
+inline constexpr const char* AUDIO_ITEM_SEM_NOME = "Nome invalido";
+inline constexpr const char* AUDIO_ITEM_AUSENTE = "Som ausente do arquivo de recursos";
+inline constexpr const char* AUDIO_ITEM_DANIFICADO = "Som danificado no arquivo de recursos";
 // The jump rule of the list's last item: target item (from 0; not checked) and AUDIO_PULAR_SEMPRE,
 // AUDIO_PULAR_DEPOIS_ULTIMO or a repeat count. Null, "Lista invalida", "Adicione um item antes de pular"
 // or "Numero de pulos invalido".

@@ -38,13 +38,17 @@ int dados_gerador_sortear();
 
 // --- Module ---
 
-// Registers module 6 with its variables and random numbers. Null, or why it could not start (the engine's
-// refusal, "Memoria insuficiente").
+// Registers module 6 with its variables and random numbers, after the engine core. Null, or why it could
+// not start ("o modulo engine deve ser iniciado antes do de dados", the engine's refusal, "Memoria
+// insuficiente").
 const char* dados_iniciar(char log);
 // Advances the module clock and variable configurations, and draws new random numbers; nothing for passo <=
 // 0.
 int dados_atualizar(int passo);
+// The module is no longer started; what it holds stays. Returns 0.
 int dados_finalizar();
+// Configurations of variables, their points and random numbers made before the module's start: 0, and the
+// call is refused on the standard error stream (engine_exigirInicio).
 
 // --- Variables. The trailing arguments are n child numbers (unsigned), outermost first. ---
 

@@ -36,8 +36,8 @@ typedef const char* (*_engine_setter)(unsigned posicao, long valor);
 
 // --- Start-up and logging ---
 
-// Empties every registry, forgets the start failures, the entity dispatcher and the write observer, and
-// registers module 1.
+// Empties every registry, forgets the start failures, which modules started, the last refused call, the
+// entity dispatcher and the write observer, and registers module 1, which is then started.
 // Null, or the registration's error text.
 const char* engine_iniciar(bool iniciado);
 // One log line: when log is 'S', prefixo (a printf format taking texto), then "; Valor: %d" unless
@@ -229,6 +229,32 @@ const char* engine_pegarFalhaInicio(unsigned modulo);
 // reason; the reason is recorded as above. Returns erro.
 const char* engine_recusarInicio(unsigned modulo, void (*logar)(const char* texto, long valor),
                                  const char* falha, const char* erro);
+
+// --- Which modules are started ---
+
+// A module's start marks it started ('S') once it can serve the program and the modules above it; its end
+// marks it 'N' again. The starts refuse to run before the modules they need, and the creation functions
+// before their own module, by this mark.
+void engine_mudarIniciado(unsigned modulo, char iniciado);
+// 'S' from the module's start to its end (the core itself: from engine_iniciar); 'N' otherwise, and for a
+// number beyond the module numbers.
+char engine_pegarIniciado(unsigned modulo);
+
+// --- Calls made out of order ---
+
+// A call the program may not make as it did (a creation before its module started, an unknown object
+// where the module cannot go on): a programming error, so whatever the log flags `texto` goes to the
+// standard error stream on one line, the first time that text is refused in the process, and it becomes
+// the last refusal. The caller still returns its usual failure value.
+void engine_recusarChamada(const char* texto);
+// The text of the last refused call, such as "ENTIDADES - entidades_criarEntidade antes de
+// entidades_iniciar"; null when none was refused since engine_iniciar. Owned by the engine, valid until
+// the next refusal.
+const char* engine_pegarChamadaRecusada();
+// The check at the top of a module's creation functions: 'S' when `modulo` is started. Otherwise 'N', and
+// the call is refused as above with "<MODULO> - <funcao> antes de <modulo>_iniciar", the module's name
+// being the function's prefix (funcao is the caller's __func__, such as "video_criarCamera").
+char engine_exigirInicio(unsigned modulo, const char* funcao);
 
 // --- Calls upward: entity functions by name ---
 

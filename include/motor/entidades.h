@@ -8,9 +8,13 @@ typedef void (*_entidades_funcao)(unsigned entidade);
 
 // Registers module 7, installs the engine's dispatcher of entity functions, and runs the registration
 // given to entidades_mudarRegistro, else the default one a content library installed (the game's content
-// when it is linked in). Null, the engine's refusal composed after "Não foi
-// possivel registrar o modulo de entidades: ", "Memoria insuficiente", or the registration's own error.
+// when it is linked in). The engine core and the time, physics and input modules must have started
+// first. Null, "o modulo de X deve ser iniciado antes do de entidades" (also left in
+// engine_pegarFalhaInicio), the engine's refusal composed after "Não foi possivel registrar o modulo de
+// entidades: ", "Memoria insuficiente", or the registration's own error.
 const char* entidades_iniciar(char log);
+// The three creations below, called before the module's start (or after its end), return their failure
+// value and are refused on the standard error stream (engine_exigirInicio).
 // A new model; inicio (may be null) is called for every entity created from it. Returns its handle, or 0
 // when memory runs out.
 unsigned entidades_criarModelo(_entidades_funcao inicio);
@@ -26,6 +30,7 @@ const char* entidades_entidade_chamarFuncao(unsigned entidade, const char* nome)
 // Ends everything in the entity's name (timed events, input subscriptions, collision subscriptions), destroys
 // its body with whatever drove or read it, and frees the handle for a later entity. Returns 0.
 unsigned entidades_destruirEntidade(unsigned entidade);
+// The module is no longer started; entities and models stay. Returns 0.
 unsigned entidades_finalizar();
 // Destroys every entity as entidades_destruirEntidade does, then every model: nothing of the game's
 // objects is left here, and the next model made is handle 1 again.

@@ -26,11 +26,17 @@ enum { ENTRADA_TEXTO_MAXIMO = 65536 };
 
 // --- Module ---
 
-// Registers module 9, creates body 1 at the pointer and the seven subscription lists. The window
-// (owned by the caller, may be closed or null) is the one whose events are read. 1, or 0 when it could
-// not start (the engine refused the module, or body 1 or a list could not be made), with the reason in
-// engine_pegarFalhaInicio; the module then stays inactive.
+// Registers module 9, creates body 1 at the pointer and the seven subscription lists, after the engine
+// core and the physics module. The window (owned by the caller, may be closed or null) is the one whose
+// events are read. 1, or 0 when it could not start (a module it needs not started, the engine refused
+// the module, or body 1 or a list could not be made), with the reason in engine_pegarFalhaInicio; the
+// module then stays inactive.
 int entrada_iniciar(char logar, sf::RenderWindow* janela);
+// Ends the module: every subscription ends, queued events and the state they held are dropped, the window
+// is let go and body 1 destroyed (while the physics module runs). Nothing is handled or subscribed until
+// it starts again (which, as for every module, takes a new engine_iniciar: the module's number stays
+// registered). The program's settings below are kept. Logs nothing. Returns 1.
+int entrada_finalizar();
 // Moves body 1 to the pointer, then handles every pending event in order: the window's, then those
 // given to entrada_adicionarEvento. Handlers run inside. 1, or 0 when the module is not running.
 int entrada_atualizar();
@@ -62,8 +68,12 @@ void entrada_mudarSoEventos(char soEventos);
 void entrada_mudarJanelaMuda(char muda);
 
 // --- Subscriptions. Each creation stores the entity and a copy of the function name and returns the
-// subscription's handle (0 when it cannot be stored); each destruction returns null, or the
-// vector's text: "Modulo invalido", "Vetor persistente invalido", "Posicao invalida". ---
+// subscription's handle (0 when it cannot be stored; before the module's start the call is also refused
+// on the standard error stream, engine_exigirInicio); each destruction returns null, or the vector's
+// text: "Modulo invalido", "Vetor persistente invalido", "Posicao invalida". ---
+
+// Subscriptions of every kind not yet ended.
+unsigned entrada_pegarQuantidadeInscricoes();
 
 // The window's close request. With at least one subscriber whose function runs, the window stays
 // open (a handler may call entrada_fechar); otherwise it closes.

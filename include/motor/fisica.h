@@ -45,13 +45,18 @@ enum {
 
 // --- Module lifecycle ---
 
-// Builds the world and registers module 2; taxa is accepted and not used. 1, or 0 when it could not start
-// (the engine refused the module, or memory ran out), with the reason in engine_pegarFalhaInicio.
+// Builds the world and registers module 2, after the engine core; taxa is accepted and not used. 1, or 0
+// when it could not start (the engine core not started or refusing the module, or memory ran out), with
+// the reason in engine_pegarFalhaInicio.
 int fisica_iniciar(char logar, int taxa);
 // Advances the module by passo milliseconds: configurations, held forces, the world step, the refresh
 // of body properties and at most one ending collision. Returns 1.
 int fisica_atualizar(int passo);
+// Destroys the world; the module is no longer started. Returns 1.
 int fisica_finalizar();
+
+// Every creation below (bodies, figures, configurations and their points) made before the module's start
+// returns 0 and is refused on the standard error stream (engine_exigirInicio).
 
 // --- Bodies ---
 

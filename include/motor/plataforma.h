@@ -23,10 +23,12 @@ bool plataforma_mudarRecursos(const char* caminho, const unsigned char* chave);
 const unsigned char* plataforma_pegarChave();
 
 // Null on success; "Erro ao abrir arquivo de recursos" when the named archive cannot be opened: none
-// named, missing, a folder, written with another key, or refused by one of its layers as damaged. Damage
-// confined to some blocks still starts; the members it spoils then read short or fail to decode.
+// named, missing, a folder, written with another key, or refused by one of its layers as damaged, or the
+// file module not started first. Damage confined to some blocks still starts; the members it spoils then
+// read short or fail to decode.
 const char* plataforma_iniciar(char log);
-// Null, or one line saying why the last start-up could not open the archive (which layer refused it).
+// Null, or one line saying why the last start-up could not open the archive (which layer refused it, or
+// "o modulo de arquivo deve ser iniciado antes do de plataforma").
 const char* plataforma_pegarMotivo();
 void plataforma_atualizar();
 // Closes the resource archive: nothing may still read from it (fonts and music stream from it).

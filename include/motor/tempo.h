@@ -8,9 +8,14 @@ enum { TEMPO_MODELO_CRONOMETRO = 1 };
 // Chronometer property (model TEMPO_MODELO_CRONOMETRO): ticks since the chronometer was created.
 enum { TEMPO_CRONOMETRO_TEMPO = 1 };
 
-// Starts the module with `taxa` ticks per second. Returns 1, or 0 when it could not start, with the reason
-// left in engine_pegarFalhaInicio(ENGINE_MODULO_TEMPO).
+// Starts the module with `taxa` ticks per second, after the engine core. Returns 1, or 0 when it could
+// not start (the engine core not started, or refusing the module), with the reason left in
+// engine_pegarFalhaInicio(ENGINE_MODULO_TEMPO).
 int tempo_iniciar(char log, unsigned taxa);
+// Ends the module: every timed event and chronometer is destroyed, nothing fires any more and nothing
+// can be made until the module starts again (which, as for every module, takes a new engine_iniciar: the
+// module's number stays registered). Logs nothing. Returns 1.
+int tempo_finalizar();
 // Waits until at least one tick has passed since the last frame, then advances the clock by the whole
 // ticks measured (firing due events) and returns them.
 unsigned tempo_aguardar();
@@ -28,7 +33,8 @@ void tempo_recomecarMedida();
 unsigned tempo_pegarFPS();
 unsigned tempo_pegarVelocidade();
 
-// Calls the entity's named function `atraso` ticks from now (at a later frame, never at once).
+// Calls the entity's named function `atraso` ticks from now (at a later frame, never at once). Its
+// handle, or 0 (before the module's start also a line on the standard error stream, engine_exigirInicio).
 unsigned tempo_criarEvento(unsigned entidade, const char* funcao, long atraso);
 const char* tempo_destruirEvento(unsigned evento);
 // Destroys every pending event of the entity (it is being destroyed: its handle will be another entity's).
@@ -38,6 +44,7 @@ unsigned tempo_cancelarEventos(unsigned entidade);
 unsigned tempo_pegarQuantidadeEventos();
 // Destroys every timed event and chronometer; the clock goes on.
 void tempo_descartarObjetos();
+// Its handle, or 0 (refused as an event is before the module's start).
 unsigned tempo_criarCronometro();
 const char* tempo_destruirCronometro(unsigned cronometro);
 

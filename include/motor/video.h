@@ -81,13 +81,21 @@ enum { VIDEO_CAMERA_X = 1, VIDEO_CAMERA_Y = 2, VIDEO_CAMERA_ZOOM = 3 };
 // --- Module and window ---
 
 // Keeps the flags and the window (owned by the caller), creates the collections and registers the
-// module with its models. Null on success, or the registry's error text.
+// module with its models, after the engine core. Null on success, or why not: the registry's error text,
+// "o modulo engine deve ser iniciado antes do de video".
 const char* video_iniciar(char logar, char telaCheia, char vsync, sf::RenderWindow* janela);
 // The window's title (copied): the program names it, before or after video_iniciar; an open window
 // takes it at once. Empty until named.
 void video_mudarTitulo(const char* titulo);
-// Opens, or reopens, the window with the current settings. Returns 0.
+// Opens, or reopens, the window with the current settings. Returns 0 whether or not a window opened:
+// video_pegarFalhaJanela tells, and a window not made is also one line on the standard error stream.
 int video_criarJanela();
+// Why the last video_criarJanela (or a change below that reopens the window) left no window open; null
+// when it opened one, and from the module's start until the first call.
+const char* video_pegarFalhaJanela();
+inline constexpr const char* VIDEO_JANELA_SEM_MODULO = "Modulo de video nao iniciado";
+inline constexpr const char* VIDEO_JANELA_SEM_OBJETO = "Nenhuma janela dada a video_iniciar";
+inline constexpr const char* VIDEO_JANELA_NAO_ABRIU = "A janela nao abriu";
 // Advances the video clock and configurations by duracao milliseconds and draws one frame; nothing at
 // all for duracao <= 0, so the previous frame stays on screen. Returns 0.
 int video_atualizar(int duracao);
@@ -102,6 +110,7 @@ int video_redesenhar();
 // video_abrirFonte), from the next frame drawn until a null text. Null, "Fonte invalida", or the
 // memory text; a failed call leaves the notice as it was.
 const char* video_mudarAviso(const char* texto, unsigned fonte);
+// The module is no longer started: creations are refused until it starts again. Returns 0.
 int video_finalizar();
 
 long video_pegarLarguraInterna();
@@ -129,6 +138,10 @@ int video_mudarAltura(long altura);
 // rectangle; a picture missing from the archive, or too small for the rectangle, is reported on the
 // standard error stream when the icon is set, and leaves the window without one.
 const char* video_mudarIcone(const char* imagem, long x, long y, long largura, long altura);
+
+// Every function below that makes an object and returns its handle (pictures, fonts, impressions, links,
+// configurations and their points, cameras, references) returns 0 before the module's start, and the
+// call is refused on the standard error stream (engine_exigirInicio).
 
 // --- Pictures and fonts, shared by resource name; each open counts one more user ---
 

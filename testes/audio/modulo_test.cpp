@@ -180,6 +180,50 @@ TEST_F(Modulo, MissingOrUndecodableSoundsAreRefusedAndNamedOnce) {
     EXPECT_TRUE(conferir(trechos(lerCaptura(), 0.005), {{tom(0), 1000}}, true, 40, 0, &porque)) << porque;
 }
 
+// The index of the first item and a failure are both 0: the query beside it tells them apart. A program's
+// mistakes are refused on the error stream, once each; a sound the archive lacks or cannot play is named
+// there by the module, as above.
+TEST_F(Modulo, AddingAnItemSaysBesideItsResultWhetherItWasAdded) {
+    unsigned lista = audio_criarLista();
+    auto falha = [] {
+        return std::string(audio_lista_pegarFalhaItem() ? audio_lista_pegarFalhaItem() : "null");
+    };
+    EXPECT_EQ(falha(), "null");
+    struct {
+        unsigned lista;
+        const char* nome;
+        const char* falha; // "null": added
+    } casos[] = {
+        {lista, "contagem.wav", "null"},
+        {999, "contagem.wav", AUDIO_ITEM_LISTA_INVALIDA},
+        {lista, nullptr, AUDIO_ITEM_SEM_NOME},
+        {lista, "nao-existe.ogg", AUDIO_ITEM_AUSENTE},
+        {lista, "quebrado.ogg", AUDIO_ITEM_DANIFICADO},
+        {lista, "contagem.wav", "null"},
+    };
+    ::testing::internal::CaptureStderr();
+    unsigned itens = 0;
+    for (int vez = 0; vez < 2; vez++)
+        for (auto& c : casos) {
+            bool adiciona = c.falha == std::string("null");
+            EXPECT_EQ(adicionar(c.lista, c.nome, 0, 1000), adiciona ? itens : 0u) << c.nome;
+            EXPECT_EQ(falha(), c.falha) << (c.nome ? c.nome : "no name") << " " << c.lista;
+            if (adiciona) itens++;
+        }
+    EXPECT_EQ(audio_lista_pegarQuantidadeItens(lista), itens);
+    audio_finalizar();
+    EXPECT_EQ(adicionar(lista, "contagem.wav", 0, 1000), 0u);
+    EXPECT_EQ(falha(), AUDIO_ITEM_SEM_MODULO);
+    std::string erros = ::testing::internal::GetCapturedStderr();
+    for (const char* linha : {"AUDIO - audio_lista_adicionarItem com lista invalida\n",
+                              "AUDIO - audio_lista_adicionarItem sem nome\n",
+                              "AUDIO - audio_lista_adicionarItem antes de audio_iniciar\n"}) {
+        size_t p = erros.find(linha);
+        EXPECT_NE(p, std::string::npos) << linha << erros;
+        EXPECT_EQ(erros.find(linha, p + 1), std::string::npos) << "said more than once:\n" << erros;
+    }
+}
+
 TEST_F(Modulo, JumpRulesAndActionsOnBadListsGiveTheirTexts) {
     unsigned vazia = audio_criarLista(), cheia = audio_criarLista();
     ASSERT_EQ(adicionar(cheia, "contagem.wav", 0, 1000), 0u);

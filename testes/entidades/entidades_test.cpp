@@ -1,7 +1,9 @@
 #include "falhas/alocacao.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
+#include "motor/entrada.h"
 #include "motor/fisica.h"
+#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 
@@ -12,12 +14,19 @@ namespace {
 
 std::vector<std::string> chamadas; // "<function>:<entity>" in call order
 
+// The modules an entity is made of and ended with, started as the program starts them, on a fresh engine.
+void iniciarAbaixo() {
+    engine_iniciar(true);
+    ASSERT_EQ(tempo_iniciar('N', 1000), 1);
+    ASSERT_EQ(fisica_iniciar('N', 1000), 1);
+    ASSERT_EQ(entrada_iniciar('N', nullptr), 1);
+}
+
 class Entidades : public ::testing::Test {
   protected:
     void SetUp() override {
         chamadas.clear();
-        engine_iniciar(true);
-        fisica_iniciar('N', 1000);
+        iniciarAbaixo();
         entidades_mudarRegistro([]() -> const char* { return nullptr; }); // no game content
         ASSERT_EQ(entidades_iniciar('N'), nullptr);
         modelo = entidades_criarModelo([](unsigned e) { chamadas.push_back("inicio:" + std::to_string(e)); });
@@ -155,13 +164,14 @@ const char* semConteudo() {
 
 TEST(EntidadesSemCorpo, AnEntityWhoseBodyCannotBeMadeIsNotMade) {
     chamadas.clear();
-    engine_iniciar(true); // and no physics module, so no body can be made
+    iniciarAbaixo();
     entidades_mudarRegistro(semConteudo);
     ASSERT_EQ(entidades_iniciar('N'), nullptr);
     unsigned m = entidades_criarModelo([](unsigned e) { chamadas.push_back("inicio:" + std::to_string(e)); });
+    engine_mudarIniciado(ENGINE_MODULO_FISICA, 'N'); // the physics module refuses every body
     EXPECT_EQ(entidades_criarEntidade(m, 0, 0), 0u);
     EXPECT_TRUE(chamadas.empty());
-    fisica_iniciar('N', 1000);
+    engine_mudarIniciado(ENGINE_MODULO_FISICA, 'S');
     EXPECT_EQ(entidades_criarEntidade(m, 0, 0), 2u);
     EXPECT_EQ(chamadas, std::vector<std::string>{"inicio:2"});
     fisica_finalizar();
@@ -171,14 +181,16 @@ TEST(EntidadesSemCorpo, AnEntityWhoseBodyCannotBeMadeIsNotMade) {
 TEST(EntidadesSemMemoria, StartSucceedsOnlyWhenTheModuleWorks) {
     for (unsigned long n = 0;; n++) {
         ASSERT_LT(n, 50u);
-        engine_iniciar(true);
+        iniciarAbaixo();
         entidades_mudarRegistro(semConteudo);
         alocacao_falharDepoisDe(n);
         const char* erro = entidades_iniciar('N');
         alocacao_restaurar();
         if (!erro) break;
+        fisica_finalizar();
     }
     EXPECT_NE(entidades_criarModelo(nullptr), 0u);
+    fisica_finalizar();
 }
 
 } // namespace

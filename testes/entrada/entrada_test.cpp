@@ -318,7 +318,9 @@ TEST_F(Entrada, UnknownSubscriptionHandlesGiveTheVectorsTexts) {
     }
 
     // Module 9 taken by someone else: the start is refused and sets nothing up.
+    fisica_finalizar();
     engine_iniciar(true);
+    ASSERT_EQ(fisica_iniciar('N', 1000), 1);
     engine_registrarModulo(ENGINE_MODULO_ENTRADA);
     EXPECT_EQ(entrada_iniciar('N', janela), 0);
     EXPECT_EQ(entrada_atualizar(), 0);
@@ -453,6 +455,39 @@ TEST_F(Entrada, CloseRequestClosesTheWindowUnlessASubscriberRuns) {
     entregar({evento(sf::Event::Closed)});
     EXPECT_FALSE(janela->isOpen());
     EXPECT_EQ(funcoes(), (V{"a", "a"}));
+}
+
+// The end lets go of everything the module held: subscriptions, queued events and the state they set,
+// the window, the pointer's body; nothing is handled or subscribed afterwards. A new engine starts it again.
+TEST_F(Entrada, EndingTheModuleReleasesItsSubscriptionsAndBodyAndItStartsAgain) {
+    video_criarJanela();
+    ASSERT_TRUE(janela->isOpen());
+    entrada_criarEventoPressionar(gravador, "a");
+    entrada_criarEventoTexto(gravador, "b");
+    entrada_criarEventoFechar(gravador, "c");
+    ASSERT_EQ(entrada_pegarQuantidadeInscricoes(), 3u);
+    entrada_adicionarEvento(tecla(sf::Event::KeyPressed, sf::Keyboard::Space)); // queued, and held
+
+    EXPECT_EQ(entrada_finalizar(), 1);
+    EXPECT_EQ(entrada_pegarQuantidadeInscricoes(), 0u);
+    EXPECT_EQ(fisica_existeCorpo(1), 'N');
+    EXPECT_EQ(engine_pegarIniciado(ENGINE_MODULO_ENTRADA), 'N');
+    EXPECT_EQ(entrada_pegarBotaoPressionado(ENTRADA_TECLADO, sf::Keyboard::Space), 'N');
+    EXPECT_EQ(entrada_atualizar(), 0);
+    EXPECT_EQ(entrada_adicionarEvento(tecla(sf::Event::KeyPressed, sf::Keyboard::Space)), 0);
+    EXPECT_EQ(entrada_criarEventoPressionar(gravador, "a"), 0u);
+    entrada_fechar(); // the program's window is not the module's any more
+    EXPECT_TRUE(janela->isOpen());
+    EXPECT_TRUE(chamadas.empty());
+    janela->close();
+
+    fisica_finalizar();
+    engine_iniciar(true);
+    ASSERT_EQ(fisica_iniciar('N', 1000), 1);
+    ASSERT_EQ(entrada_iniciar('N', janela), 1);
+    EXPECT_EQ(fisica_existeCorpo(1), 'S');
+    EXPECT_EQ(entrada_criarEventoPressionar(2, "a"), 1u);
+    EXPECT_EQ(entrada_pegarQuantidadeInscricoes(), 1u);
 }
 
 } // namespace

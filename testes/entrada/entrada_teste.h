@@ -7,6 +7,7 @@
 #include "motor/entidades.h"
 #include "motor/entrada.h"
 #include "motor/fisica.h"
+#include "motor/tempo.h"
 #include "motor/video.h"
 
 #include <SFML/Graphics/RenderWindow.hpp>
@@ -46,6 +47,7 @@ class EntradaTeste : public ::testing::Test {
         chamadas.clear();
         acao = nullptr;
         engine_iniciar(true);
+        tempo_iniciar('N', 1000);
         fisica_iniciar('N', 1000);
         if (!janela) janela = new sf::RenderWindow();
         ASSERT_EQ(video_iniciar('N', 'N', 'N', janela), nullptr);

@@ -1,10 +1,13 @@
-// A fresh engine, physics and entities module per test, an entity (handle 2) whose functions record
-// every collision event they see, and helpers to build boxes and floors.
+// A fresh engine with the physics module and the entities module (with the time and input modules it
+// needs) per test, an entity (handle 2) whose functions record every collision event they see, and
+// helpers to build boxes and floors.
 #pragma once
 
 #include "fisica/fisica_interno.h"
 #include "motor/engine.h"
 #include "motor/entidades.h"
+#include "motor/entrada.h"
+#include "motor/tempo.h"
 
 #include <gtest/gtest.h>
 
@@ -44,9 +47,11 @@ class Fisica : public ::testing::Test {
         relogio = 0;
         acao = nullptr;
         engine_iniciar(true);
+        tempo_iniciar('N', 1000);
         fisica_iniciar('N', 1000);
+        entrada_iniciar('N', nullptr);
         entidades_mudarRegistro([]() -> const char* { return nullptr; }); // no game content
-        entidades_iniciar('N');
+        ASSERT_EQ(entidades_iniciar('N'), nullptr);
         unsigned modelo = entidades_criarModelo(nullptr);
         entidades_modelo_criarFuncao(modelo, "a", [](unsigned) { registrar("a"); });
         entidades_modelo_criarFuncao(modelo, "b", [](unsigned) { registrar("b"); });

@@ -204,10 +204,12 @@ INSTANTIATE_TEST_SUITE_P(Plataforma, ArquivoRecusado, testing::ValuesIn(recusas)
 // The engine opens no archive of its own: only the one the program names, with the program's key, and
 // its reasons name that file.
 TEST(PlataformaSemNome, NothingNamedNothingOpened) {
-    // A fresh process, as a program starts.
+    // A fresh process, as a program starts, the modules before this one started.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
+            engine_iniciar(true);
+            arquivo_iniciar('N');
             const char* erro = plataforma_iniciar('N');
             const char* motivo = plataforma_pegarMotivo();
             bool certo = erro && !strcmp(erro, "Erro ao abrir arquivo de recursos") && motivo &&

@@ -1,5 +1,6 @@
 #include "motor/engine.h"
 #include "motor/entidades.h"
+#include "motor/entrada.h"
 #include "motor/fisica.h"
 #include "motor/tempo.h"
 
@@ -43,8 +44,9 @@ class Tempo : public ::testing::Test {
         engine_iniciar(true);
         ASSERT_EQ(tempo_iniciar('N', 1000), 1);
         fisica_iniciar('N', 1000);
+        entrada_iniciar('N', nullptr);
         entidades_mudarRegistro([]() -> const char* { return nullptr; }); // no game content
-        entidades_iniciar('N');
+        ASSERT_EQ(entidades_iniciar('N'), nullptr);
         unsigned modelo = entidades_criarModelo(nullptr);
         entidades_modelo_criarFuncao(modelo, "a", registrarA);
         entidades_modelo_criarFuncao(modelo, "b", registrarB);
@@ -165,6 +167,30 @@ TEST_F(Tempo, ChronometerKeepsItsPublishedNumbers) {
     unsigned cronometro = tempo_criarCronometro();
     tempo_avancar(40);
     EXPECT_EQ(engine_propriedade_pegarValor(8, 1, 1, cronometro, nullptr), 40);
+}
+
+// The end destroys every event and chronometer: none fires afterwards and none can be made; a new engine
+// starts the module again.
+TEST_F(Tempo, EndingTheModuleDestroysItsEventsAndItStartsAgain) {
+    tempo_criarEvento(entidade, "a", 0);
+    tempo_criarEvento(entidade, "b", 5);
+    tempo_criarCronometro();
+    ASSERT_EQ(tempo_pegarQuantidadeEventos(), 2u);
+
+    EXPECT_EQ(tempo_finalizar(), 1);
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), 0u);
+    EXPECT_EQ(engine_pegarIniciado(ENGINE_MODULO_TEMPO), 'N');
+    tempo_avancar(10);
+    EXPECT_TRUE(chamadas.empty());
+    EXPECT_EQ(tempo_criarEvento(entidade, "a", 0), 0u);
+    EXPECT_EQ(tempo_criarCronometro(), 0u);
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), 0u);
+
+    engine_iniciar(true);
+    ASSERT_EQ(tempo_iniciar('N', 1000), 1);
+    EXPECT_EQ(tempo_criarEvento(entidade, "a", 0), 1u);
+    EXPECT_EQ(tempo_criarCronometro(), 1u);
+    EXPECT_EQ(tempo_pegarQuantidadeEventos(), 1u);
 }
 
 } // namespace
