@@ -41,6 +41,7 @@ struct Execucao {
     double calado = -1;                           // capture ms once the music is stopped
     bool efeitosNaAbertura = false;               // an effect list played under the opening's white
     unsigned listas = 0;                          // lists the game made
+    double atraso = 0;                            // ms the capture's writer was behind at its end
     // Capture ms of a game time past CALADO, from which the game keeps pace with the sound.
     double emJogo(unsigned t) const { return calado + (t - CALADO); }
 };
@@ -51,6 +52,26 @@ unsigned handle(unsigned dono, const char* nome) {
 
 // The player's two music lists are the first the game makes: the jingle, then the level's music.
 const unsigned JINGLE = 1;
+
+// The capture is placed on the wall clock from its end: the device's closing, less the capture's length.
+// But the sound library's file writer runs behind the wall clock whenever the machine keeps its thread
+// waiting, and what it had not yet written when the device closed is never written: the capture is then
+// shorter than the time it covers, and every moment falls that much early in it. The lag is found as the
+// one shift (none to 250 ms) that makes the four moments loudest together; each moment is then still
+// checked where it lies against the others.
+void alinhar(Execucao* e) {
+    double melhor = 0, atraso = 0;
+    for (double d = 0; d <= 250; d += 5) {
+        double soma = 0;
+        for (double momento : e->momentos)
+            soma += e->captura.rms(momento + d - 30, momento + d + 250);
+        if (soma > melhor) melhor = soma, atraso = d;
+    }
+    for (double& momento : e->momentos)
+        if (momento >= 0) momento += atraso;
+    e->calado += atraso;
+    e->atraso = atraso;
+}
 
 Execucao executar(char efeitos) {
     Execucao e;
@@ -123,6 +144,7 @@ Execucao executar(char efeitos) {
     for (int m = 0; m < MOMENTOS; m++)
         if (paredeMs[m] >= 0) e.momentos[m] = paredeMs[m] - aberto;
     e.calado = paredeCalado - aberto;
+    alinhar(&e);
     return e;
 }
 
@@ -138,7 +160,8 @@ TEST(EfeitosSonoros, EachEffectSoundsAtItsMomentAndNothingWithEffectsOff) {
     // for the shrink; held back, it stops within a few of the fan's checks, and it comes back after.
     double vento = com.captura.rms(com.emJogo(SOLTOS + 500), com.momentos[ENCOLHER] - 200);
     double retido = com.captura.rms(com.emJogo(RETIDOS + 400), com.emJogo(SOLTOS));
-    if (mostrar) fprintf(stderr, "wind %.4f, held back %.5f\n", vento, retido);
+    if (mostrar)
+        fprintf(stderr, "writer behind by %.0f ms; wind %.4f, held back %.5f\n", com.atraso, vento, retido);
     EXPECT_GT(vento, 0.002) << "the fan is heard from the trampoline";
     EXPECT_LT(retido, 0.001) << "the wind stops while effects are held back";
     EXPECT_FALSE(com.efeitosNaAbertura) << "effects are held under the opening's white screen";
@@ -152,7 +175,14 @@ TEST(EfeitosSonoros, EachEffectSoundsAtItsMomentAndNothingWithEffectsOff) {
         if (mostrar)
             fprintf(stderr, "%s at %.0f / %.0f ms: %.4f with effects, %.5f without\n", NOMES[m],
                     com.momentos[m], sem.momentos[m], ouvido, semEfeitos);
-        EXPECT_GT(ouvido, 0.01);
+        EXPECT_GT(ouvido, 0.01) << [&] {
+            // Where the loudest 50 ms near the moment lie, to tell a late sound from a missing one.
+            double maior = 0, quando = 0;
+            for (double t = com.momentos[m] - 300; t < com.momentos[m] + 1000; t += 10)
+                if (double r = com.captura.rms(t, t + 50); r > maior) maior = r, quando = t;
+            return "loudest 50 ms near it: " + std::to_string(maior) + " at " +
+                   std::to_string(quando - com.momentos[m]) + " ms from the moment";
+        }();
         EXPECT_GT(ouvido, 1.5 * vento) << "heard over the wind";
         EXPECT_LT(semEfeitos, 0.001);
     }
