@@ -6,6 +6,7 @@
 #include "audio/sons_teste.h"
 #include "entrada/janela/tela_propria.h"
 #include "pasta_de_saida.h"
+#include "processos.h"
 
 #include <SFML/Graphics/Image.hpp>
 #include <gtest/gtest.h>
@@ -42,41 +43,6 @@ const long DESLIZE = 400; // how far an arrow is held: 40 px
 const sf::Color COR_CAIXA(0xC8, 0x78, 0x32);
 // What the landing sound is: 0.3 s of a 660 Hz tone.
 const double TOM_POUSO = 660;
-
-// Runs a program with its arguments, no shell between; its standard output and error go to *saida.
-int executar(const std::vector<std::string>& argumentos, std::string* saida) {
-    int canal[2];
-    if (pipe(canal) != 0) return -1;
-    pid_t filho = fork();
-    if (filho == 0) {
-        dup2(canal[1], STDOUT_FILENO);
-        dup2(canal[1], STDERR_FILENO);
-        close(canal[0]);
-        close(canal[1]);
-        std::vector<char*> argv;
-        for (const std::string& a : argumentos)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    close(canal[1]);
-    char bloco[4096];
-    ssize_t lidos;
-    while ((lidos = read(canal[0], bloco, sizeof bloco)) > 0)
-        saida->append(bloco, static_cast<size_t>(lidos));
-    close(canal[0]);
-    int status = 0;
-    waitpid(filho, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-std::string lerArquivo(const fs::path& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    std::stringstream lido;
-    lido << arquivo.rdbuf();
-    return lido.str();
-}
 
 // One line the example wrote: its event and the box's position.
 struct Linha {

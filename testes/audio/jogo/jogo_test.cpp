@@ -8,6 +8,7 @@
 #include "motor/audio.h"
 #include "motor/tempo.h"
 #include "principal/principal.h"
+#include "processos.h"
 #include "simulacao.h"
 
 #include <gtest/gtest.h>
@@ -31,13 +32,6 @@ using Relogio = std::chrono::steady_clock;
 
 double segundosDesde(Relogio::time_point t) {
     return std::chrono::duration<double>(Relogio::now() - t).count();
-}
-
-std::string lerArquivo(const std::string& caminho) {
-    std::ifstream f(caminho, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
 }
 
 // The game binary, its standard error stream going to a file, OpenAL configured by `configuracao`.

@@ -12,6 +12,7 @@
 #include "pasta_de_saida.h"
 #include "tela_propria.h"
 
+#include "processos.h"
 #include "roteiro.h"
 
 #include <SFML/Graphics/Image.hpp>
@@ -53,13 +54,6 @@ const char* nomeX(sf::Keyboard::Key tecla) {
     default:
         return nullptr;
     }
-}
-
-std::string lerArquivo(const std::string& caminho) {
-    std::ifstream arquivo(caminho, std::ios::binary);
-    std::stringstream lido;
-    lido << arquivo.rdbuf();
-    return lido.str();
 }
 
 // How the screenshot compares with the closing picture stretched over the screen: the share of pixels
