@@ -572,7 +572,17 @@ static uint32_t ARQUIVO_XZ_comprimir(_arquivo_xz* e, uint32_t n) {
     if (e->saida.size() < capacidade) e->saida.resize(capacidade);
     lzma_stream* s = &e->codificador;
     ARQUIVO_XZ_comprimidos++;
-    if (lzma_easy_encoder(s, ARQUIVO_XZ_PRESET, LZMA_CHECK_NONE) != LZMA_OK) return 0;
+    // The preset's settings, but a dictionary no larger than the input can use (rounded up to a power of
+    // two, at least the format's 4 KiB): the match finder's hash table is sized by it and cleared on every
+    // run, and at the preset's 64 MiB that clearing cost a quarter of the packing's time.
+    lzma_options_lzma opcoes;
+    if (lzma_lzma_preset(&opcoes, ARQUIVO_XZ_PRESET)) return 0;
+    uint32_t dicionario = 4096;
+    while (dicionario < n && dicionario < opcoes.dict_size)
+        dicionario <<= 1;
+    opcoes.dict_size = dicionario;
+    lzma_filter filtros[] = {{LZMA_FILTER_LZMA2, &opcoes}, {LZMA_VLI_UNKNOWN, nullptr}};
+    if (lzma_stream_encoder(s, filtros, LZMA_CHECK_NONE) != LZMA_OK) return 0;
     e->codificadorPronto = true;
     s->next_in = entrada;
     s->avail_in = n;
