@@ -208,10 +208,11 @@ static void BENCH_comparar(const Membros& membros, const fs::path& pasta, const 
     execucoes = arquivo_pegarBlocosComprimidos() - execucoes;
     double xz9e = BENCH_comando("xz -9e -T1 -k -f -c " + bruto + " > " + bruto + ".xz");
     uintmax_t tamanho = fs::file_size(dad);
-    printf("  pack:  archive %.2f s, xz -9e %.2f s, ratio %.2f (target at most 1.5); sizes %ju vs %ju bytes;\n"
-           "         %u encoder runs for %ju blocks\n",
-           empacotar, xz9e, empacotar / xz9e, tamanho, uintmax_t(fs::file_size(bruto + ".xz")), execucoes,
-           (tamanho + 65539) / 65540);
+    printf(
+        "  pack:  archive %.2f s, xz -9e %.2f s, ratio %.2f (target at most 1.5); sizes %ju vs %ju bytes;\n"
+        "         %u encoder runs for %ju blocks\n",
+        empacotar, xz9e, empacotar / xz9e, tamanho, uintmax_t(fs::file_size(bruto + ".xz")), execucoes,
+        (tamanho + 65539) / 65540);
 
     // Best of three, alternated with the reference; without and with the second decoding thread.
     const std::string& lido = leitura.empty() ? dad : leitura;
