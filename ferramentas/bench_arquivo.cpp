@@ -10,7 +10,7 @@
 #include "motor/dados.h"
 #include "motor/engine.h"
 #include "motor/plataforma.h"
-#include "principal/chave_recursos.h"
+#include "principal/principal.h"
 
 #include <chrono>
 #include <cstdio>
@@ -28,8 +28,6 @@ namespace fs = std::filesystem;
 using Relogio = std::chrono::steady_clock;
 using Membros = std::vector<std::pair<std::string, std::vector<unsigned char>>>;
 
-// The game's key, the default: a build setting.
-static const unsigned char BENCH_CHAVE_DO_JOGO[16] = {PRINCIPAL_CHAVE_BYTES};
 static const char* const BENCH_USO =
     "uso: bench_arquivo [megabytes [arquivo.dad]]\n"
     "  megabytes     synthetic content to pack and read: a whole number from 1 to 1024 (default 10)\n"
@@ -268,7 +266,7 @@ int main(int argc, char** argv) {
     }
     engine_iniciar(true);
     arquivo_iniciar('N');
-    memcpy(BENCH_chave, BENCH_CHAVE_DO_JOGO, 16);
+    memcpy(BENCH_chave, principal_pegarChave(), 16);
     fs::path pasta = fs::temp_directory_path() / ("bench_arquivo-" + std::to_string(getpid()));
     fs::create_directories(pasta);
 

@@ -75,11 +75,11 @@ void entrada_mudarJanelaMuda(char muda);
 // Subscriptions of every kind not yet ended.
 unsigned entrada_pegarQuantidadeInscricoes();
 
-// The window's close request. With at least one subscriber whose function runs, the window stays
-// open (a handler may call entrada_fechar); otherwise it closes.
 // Ends every subscription of every kind the entity holds (it is being destroyed: its handle will be an
 // other entity's). Returns how many were ended.
 unsigned entrada_cancelarInscricoes(unsigned entidade);
+// The window's close request. With at least one subscriber whose function runs, the window stays
+// open (a handler may call entrada_fechar); otherwise it closes.
 unsigned entrada_criarEventoFechar(unsigned entidade, const char* funcao);
 const char* entrada_destruirEventoFechar(unsigned evento);
 // The window losing or gaining the focus (entrada_pegarFoco).
